@@ -1,0 +1,118 @@
+// The main form's job: read "/IC" and "/IP", resolve the configuration file, import it, end.
+#include "app/Main.h"
+
+#include "globals/TextRoutines.h"
+#include "platform/ansi_text.h"
+#include "platform/application.h"
+#include "platform/command_line.h"
+#include "platform/files.h"
+#include "settings/ConfigManager.h"
+
+namespace {
+
+constexpr char kOptionConfigFile[] = "/IC";
+constexpr char kOptionInstallPath[] = "/IP";
+constexpr size_t kOptionLength = 3;
+
+bool startsWith(const std::string& Text, const std::string& Head) { return Text.compare(0, Head.size(), Head) == 0; }
+
+// The text between an opening quote and the next quote that is not doubled; a doubled quote
+// inside stands for one. Without a closing quote the rest of the text is taken.
+std::string unquote(const std::string& Text) {
+    std::string result;
+    for (size_t i = 1; i < Text.size(); ++i) {
+        if (Text[i] == '"') {
+            if (i + 1 < Text.size() && Text[i + 1] == '"') {
+                result += '"';
+                ++i;
+                continue;
+            }
+            break;
+        }
+        result += Text[i];
+    }
+    return result;
+}
+
+bool hasFolderPart(const std::string& FileName) { return FileName.find_first_of("\\:") != std::string::npos; }
+
+std::string folderPart(const std::string& Path) {
+    const size_t last = Path.find_last_of("\\:");
+    return last == std::string::npos ? std::string() : Path.substr(0, last + 1);
+}
+
+}  // namespace
+
+TMainWin::TMainWin(std::string RawCommandLine) : CommandLine(std::move(RawCommandLine)) {}
+
+TMainWin::~TMainWin() { FormDestroy(this); }
+
+void TMainWin::FormCreate(void*) {
+    ConfigFile.clear();
+    InstallPath.clear();
+    ConfigMgr = std::make_unique<TConfigManager>();
+
+    const std::vector<std::string> Arguments = platform::splitCommandLine(CommandLine);
+    for (size_t i = 1; i < Arguments.size(); ++i) ParseParam(Arguments[i]);
+
+    if (!ConfigFile.empty()) ImportConfigFile(ResolveConfigFile());
+
+    platform::application::terminate();
+}
+
+void TMainWin::FormDestroy(void*) { ConfigMgr.reset(); }
+
+void TMainWin::ParseParam(const std::string& Param) {
+    const std::string Upper = platform::ansiUpperCase(Param);
+    if (startsWith(Upper, kOptionConfigFile))
+        ConfigFile = OptionValue(kOptionConfigFile);
+    else if (startsWith(Upper, kOptionInstallPath))
+        InstallPath = OptionValue(kOptionInstallPath);
+}
+
+// The value is always taken from the raw command line, so that it may hold blanks without
+// quotes; it runs from the option's first occurrence to the next slash.
+std::string TMainWin::OptionValue(const std::string& Option) const {
+    const size_t At = platform::ansiUpperCase(CommandLine).find(Option);
+    // The option's letters can appear only after the split removed quotes (/"IC"x): such an
+    // option names nothing.
+    if (At == std::string::npos) return {};
+    std::string Value = CommandLine.substr(At + kOptionLength);
+    const size_t Slash = Value.find('/');
+    if (Slash != std::string::npos) Value.resize(Slash);
+    return TrimControls(Value);
+}
+
+std::string TMainWin::ResolveConfigFile() const {
+    std::string FileName = ConfigFile;
+    if (startsWith(FileName, "\"")) FileName = unquote(FileName);
+    if (!hasFolderPart(FileName) && !InstallPath.empty()) {
+        std::string Folder = folderPart(platform::expandFileName(InstallPath));
+        if (Folder.empty() || Folder.back() != '\\') Folder += '\\';
+        FileName = Folder + FileName;
+    }
+    return FileName;
+}
+
+void TMainWin::ImportConfigFile(const std::string& FileName) {
+    if (!platform::fileExists(FileName)) return;
+}
+
+int RunRegisterQuillmark() {
+    namespace app = platform::application;
+    app::setShowMainForm(false);
+    app::initialize();
+    app::setTitle(ApplicationTitle);
+    const int32_t SavedExStyle = app::windowExStyle();
+    app::setWindowExStyle(SavedExStyle | app::kWsExToolWindow);
+    {
+        TMainWin MainWin(platform::rawCommandLine());
+        // The form handles no messages of its own; what the event log sends it has no effect.
+        app::setMainForm([](uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; });
+        MainWin.FormCreate(&MainWin);
+        app::run();
+        app::setMainForm(nullptr);
+    }
+    app::setWindowExStyle(SavedExStyle);
+    return 0;
+}

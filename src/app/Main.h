@@ -1,0 +1,39 @@
+// The application shell: the hidden main form, whose creation does the program's whole job, and
+// the program start sequence around it.
+#pragma once
+
+#include <string>
+
+inline constexpr char ApplicationTitle[] = "Register Quillmark";
+
+class TMainWin {
+public:
+    // The command line is the process's raw one; tests hand in their own.
+    explicit TMainWin(std::string RawCommandLine);
+    ~TMainWin();
+    TMainWin(const TMainWin&) = delete;
+    TMainWin& operator=(const TMainWin&) = delete;
+
+    static constexpr char Name[] = "MainWin";
+
+    void FormCreate(void* Sender);
+    void FormDestroy(void* Sender);
+    void ParseParam(const std::string& Param);
+    void ImportConfigFile(const std::string& FileName);
+
+    // The configuration file's name once "/IP" and quotes have been applied.
+    std::string ResolveConfigFile() const;
+
+    const std::string& configFile() const { return ConfigFile; }
+    const std::string& installPath() const { return InstallPath; }
+
+private:
+    std::string OptionValue(const std::string& Option) const;
+
+    std::string CommandLine;
+    std::string ConfigFile;
+    std::string InstallPath;
+};
+
+// The program start sequence; returns the process exit code, which is always 0.
+int RunRegisterQuillmark();

@@ -1,0 +1,26 @@
+// Message boxes, both sides: the test hook in front of the system's own box.
+#include "platform/dialogs.h"
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+MessageBoxHook& currentHook() {
+    static MessageBoxHook hook;
+    return hook;
+}
+
+}  // namespace
+
+MessageBoxHook setMessageBoxHook(MessageBoxHook hook) {
+    return std::exchange(currentHook(), std::move(hook));
+}
+
+int showMessageBox(const std::string& text, const std::string& caption, uint32_t style, BoxOwner owner) {
+    const MessageBoxCall call{text, caption, style, owner};
+    if (const MessageBoxHook& hook = currentHook()) return hook(call);
+    return showSystemMessageBox(call);
+}
+
+}  // namespace platform

@@ -1,0 +1,190 @@
+// The preference store's public operations and their failure messages.
+#include "prefs/ConfigCommon.h"
+
+#include <exception>
+
+#include "globals/TextRoutines.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "prefs/PrefsLocationRtns.h"
+#include "prefs/RegistryHandle.h"
+#include "prefs/StoreError.h"
+
+namespace {
+
+constexpr uint32_t kStoreMessageStyle = platform::kMbOk | platform::kMbIconError | platform::kMbSetForeground;
+
+// The texts of one public write or delete operation.
+struct OperationTexts {
+    const char* NotOpen;
+    const char* Prefix;
+    const char* CaptionSuffix;
+};
+
+constexpr OperationTexts kSetPrefInteger{"Error writing integer to preferences: SetPrefInteger", "SetPrefInteger: ",
+                                         " Error: SetPrefInteger"};
+constexpr OperationTexts kSetPrefString{"Error writing string to preferences: SetPrefString", "SetPrefString: ",
+                                        " Error: SetPrefString"};
+constexpr OperationTexts kSetPrefBoolean{"Error reading boolean from preferences: SetPrefBooleanProc",
+                                         "SetPrefBooleanProc: ", " Error: SetPrefBooleanProc"};
+constexpr OperationTexts kSetPrefBinary{"Error writing binary to preferences: SetPrefBinaryProc",
+                                        "SetPrefBinaryProc: ", " Error: SetPrefBinaryProc"};
+constexpr OperationTexts kDeletePrefValue{"Error reading string from preferences: DeletePrefValue",
+                                          "DeletePrefValue: ", " Error: DeletePrefValue"};
+constexpr OperationTexts kDeletePrefKey{"Error reading string from preferences: DeletePrefKey", "DeletePrefKey: ",
+                                        " Error: DeletePrefKey"};
+
+constexpr char kClosePrefNotOpen[] = "Error: ClosePref";
+constexpr char kClosePrefPrefix[] = "ClosePref: ";
+constexpr char kClosePrefCaptionSuffix[] = " Error: ClosePref";
+constexpr char kOpenPrefCaptionSuffix[] = " OpenPref Error";
+constexpr char kOpenPrefHead[] = "OpenPref Error: Unable to open Preferences.\r\n\r\nPrefLocation: ";
+constexpr char kExeDriveToken[] = "[ExeDrive]\\";
+
+std::string messageOf(const std::exception& Error) { return Error.what(); }
+
+// The one place where the store shows a message box.
+void showStoreError(const std::string& Text, const std::string& Caption, platform::BoxOwner Owner) {
+    platform::showMessageBox(Text, Caption, kStoreMessageStyle, Owner);
+}
+
+// Runs one write or delete: an empty entry is the operation's not-open error, and every error
+// becomes the operation's message box and the failure result.
+template <class Entry, class Result, class Call>
+Result runOperation(const OperationTexts& Texts, const Entry& TableEntry, Result OnFailure, Call&& Invoke) {
+    try {
+        if (!TableEntry) throw EStoreError(Texts.NotOpen);
+        return Invoke();
+    } catch (const std::exception& Error) {
+        showStoreError(Texts.Prefix + messageOf(Error), std::string(AppExeName) + Texts.CaptionSuffix,
+                       platform::BoxOwner::None);
+    }
+    return OnFailure;
+}
+
+// The drive root of the running program: "E:\" or "\\server\share\"; empty when it has none.
+std::string programDriveRoot() {
+    const std::string program = platform::expandFileName(platform::programPath());
+    if (program.size() >= 2 && program[1] == ':') return program.substr(0, 2) + "\\";
+    if (program.size() >= 2 && program[0] == '\\' && program[1] == '\\') {
+        const size_t server = program.find('\\', 2);
+        if (server == std::string::npos) return {};
+        const size_t share = program.find('\\', server + 1);
+        return share == std::string::npos ? program + "\\" : program.substr(0, share + 1);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string DataScopeName(cfgDataScope Scope) {
+    switch (Scope) {
+        case cfgPerUserRoam: return "cfgPerUserRoam";
+        case cfgPerUserNonRoam: return "cfgPerUserNonRoam";
+        case cfgPerMachine: return "cfgPerMachine";
+    }
+    return {};
+}
+
+TConfigBase::TConfigBase() = default;
+TConfigBase::~TConfigBase() = default;
+
+bool TConfigBase::OpenPref(cfgDataScope Scope, const std::string& Key, bool CanCreate, bool ReadOnly) {
+    bool Result = false;
+    bool Raised = false;
+    std::string Caught;
+    try {
+        // Whatever is open is closed first; an open that dispatches nowhere must not leave the
+        // old back end's entries behind.
+        if (Operations.Close) {
+            Operations.Close();
+            Operations = TPrefOperations{};
+        }
+        switch (PrefLocation) {
+            case plRegistry: Result = OpenPref_Registry(Scope, Key, CanCreate, ReadOnly); break;
+            case plRegistryDirect: Result = OpenPref_RegistryDirect(Scope, Key, CanCreate); break;
+            case plFile: Result = OpenPref_File(Scope); break;
+            case plOnUSB: Result = OpenPref_OnUSB(Scope); break;
+            default: break;
+        }
+    } catch (const std::exception& Error) {
+        Raised = true;
+        Caught = messageOf(Error);
+        Result = false;
+    }
+
+    // A back end that raised an error is always reported; a plain false only when the caller
+    // asked for the key to exist.
+    if (Raised || (!Result && CanCreate)) {
+        const std::string Text = kOpenPrefHead + PrefLocationName() + "\r\ncfgDataScope: " + DataScopeName(Scope) +
+                                 "\r\nKey: " + Key + "\r\n\r\n" + Caught;
+        showStoreError(Text, std::string(AppExeName) + kOpenPrefCaptionSuffix, platform::BoxOwner::ApplicationWindow);
+    }
+    return Result;
+}
+
+void TConfigBase::ClosePref() {
+    try {
+        if (!Operations.Close) throw EStoreError(kClosePrefNotOpen);
+        Operations.Close();
+        Operations = TPrefOperations{};
+    } catch (const std::exception& Error) {
+        std::string Text = kClosePrefPrefix + messageOf(Error);
+        if (!ErrorContext.empty()) Text += "\r\n" + ErrorContext;
+        showStoreError(Text, std::string(AppExeName) + kClosePrefCaptionSuffix, platform::BoxOwner::None);
+    }
+}
+
+void TConfigBase::SetPrefInteger(const std::string& Section, const std::string& Name, int32_t Value) {
+    runOperation(kSetPrefInteger, Operations.SetInteger, 0, [&] {
+        Operations.SetInteger(Section, Name, Value);
+        return 0;
+    });
+}
+
+void TConfigBase::SetPrefString(const std::string& Section, const std::string& Name, const std::string& Value) {
+    runOperation(kSetPrefString, Operations.SetString, 0, [&] {
+        Operations.SetString(Section, Name, Value);
+        return 0;
+    });
+}
+
+void TConfigBase::SetPrefBooleanProc(const std::string& Section, const std::string& Name, bool Value) {
+    runOperation(kSetPrefBoolean, Operations.SetBoolean, 0, [&] {
+        Operations.SetBoolean(Section, Name, Value);
+        return 0;
+    });
+}
+
+void TConfigBase::SetPrefBinaryProc(const std::string& Section, const std::string& Name, const void* Buffer,
+                                    int32_t Size) {
+    runOperation(kSetPrefBinary, Operations.SetBinary, 0, [&] {
+        Operations.SetBinary(Section, Name, Buffer, Size);
+        return 0;
+    });
+}
+
+bool TConfigBase::DeletePrefValue(const std::string& Section, const std::string& Name) {
+    return runOperation(kDeletePrefValue, Operations.DeleteValue, false,
+                        [&] { return Operations.DeleteValue(Section, Name); });
+}
+
+bool TConfigBase::DeletePrefKey(const std::string& Key) {
+    return runOperation(kDeletePrefKey, Operations.DeleteKey, false, [&] { return Operations.DeleteKey(Key); });
+}
+
+void TConfigBase::SetPrefPath(const std::string& Section, const std::string& Name, const std::string& Path) {
+    const std::string Trimmed = TrimControls(Path);
+    // Known folders become path tokens once the folder services are in place.
+    const std::string Portable = PrefLocation == plOnUSB ? ExeDriveToToken(Trimmed) : Trimmed;
+    SetPrefString(Section, Name, Portable);
+}
+
+std::string ExeDriveToToken(const std::string& Path) {
+    const std::string DriveRoot = programDriveRoot();
+    // A program path without a drive gives no root to replace (a lone backslash would turn
+    // every separator into the token).
+    if (DriveRoot.empty()) return Path;
+    return ReplaceAllNoCase(Path, DriveRoot, kExeDriveToken);
+}
