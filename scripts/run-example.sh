@@ -9,7 +9,7 @@ cmake --build build -j"$(nproc)" >/dev/null
 export QM_REGISTRY_DIR="$PWD/build/registry"
 rm -rf "$QM_REGISTRY_DIR" && mkdir -p "$QM_REGISTRY_DIR"
 example="Z:$(printf '%s' "$PWD/examples/Quillmark_Preferences.xml" | tr / '\\')"
-echo "RegisterQuillmark /IC$example"
+printf "RegisterQuillmark /IC%s\n" "$example"
 build/bin/RegisterQuillmark "/IC$example"
 echo "exit code: $?"
 if [ -x build/bin/qmreg ]; then
