@@ -26,9 +26,8 @@ wineboot --init >/dev/null 2>&1
 # No display here: wine's null graphics driver still gives real (hidden) windows.
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
 wineserver -w
-wineserver -p 120  # one server for all the test programs, instead of a start for each
+# No persistent wineserver here: ctest then waits forever for its test programs.
 (cd build/win64 && ctest --output-on-failure)
-wineserver -k
 
 echo "== Windows i686 release build"
 cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
