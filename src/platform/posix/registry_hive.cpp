@@ -1,0 +1,482 @@
+// POSIX side of the registry: a hive as an SQLite database. Every write is one short transaction
+// in WAL mode, so a write that returned is in the file for any process that reads it next.
+#include "platform/posix/registry_hive.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <utility>
+
+#include "platform/error_codes.h"
+
+namespace platform::posix {
+namespace {
+
+// "QMRG": marks a database as one of our hives. A database without it is never written to.
+constexpr int kApplicationId = 0x514D5247;
+constexpr int kSchemaVersion = 1;
+// Long enough that ordinary contention between writers never surfaces as a failure.
+constexpr int kBusyTimeoutMs = 30000;
+
+constexpr const char* kSchema =
+    "CREATE TABLE keys("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " parent INTEGER REFERENCES keys(id),"
+    " name BLOB NOT NULL,"
+    " folded BLOB NOT NULL,"
+    " UNIQUE(parent, folded));"
+    "INSERT INTO keys(id, parent, name, folded) VALUES(1, NULL, x'', x'');"
+    "CREATE TABLE vals("
+    " key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,"
+    " folded BLOB NOT NULL,"
+    " name BLOB NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " data BLOB NOT NULL,"
+    " PRIMARY KEY(key, folded)) WITHOUT ROWID;"
+    "PRAGMA application_id = 1364021831;"
+    "PRAGMA user_version = 1;";
+static_assert(kApplicationId == 1364021831, "the schema text repeats the application id");
+
+// Indexed by RegistryHive::Statement.
+constexpr const char* kStatementTexts[] = {
+    "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2",
+    "INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)",
+    "SELECT 1 FROM keys WHERE id = ?1",
+    "DELETE FROM keys WHERE id = ?1",
+    "SELECT name FROM keys WHERE parent = ?1 ORDER BY folded",
+    "INSERT INTO vals(key, folded, name, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
+    " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
+    "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2",
+    "DELETE FROM vals WHERE key = ?1 AND folded = ?2",
+    "SELECT name FROM vals WHERE key = ?1 ORDER BY folded",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
+};
+
+// Resets a statement when the step that used it is over, so it holds no read lock.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~StatementUse() {
+        if (statement_) {
+            sqlite3_reset(statement_);
+            sqlite3_clear_bindings(statement_);
+        }
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+// SQLite binds a null pointer as NULL, never as an empty blob.
+void bindBytes(sqlite3_stmt* statement, int index, std::string_view bytes) {
+    sqlite3_bind_blob(statement, index, bytes.empty() ? "" : bytes.data(), static_cast<int>(bytes.size()),
+                      SQLITE_STATIC);
+}
+
+std::string columnBytes(sqlite3_stmt* statement, int column) {
+    const void* bytes = sqlite3_column_blob(statement, column);
+    const int size = sqlite3_column_bytes(statement, column);
+    return bytes && size > 0 ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(size)) : std::string();
+}
+
+uint32_t errorOf(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_OK:
+        case SQLITE_DONE:
+        case SQLITE_ROW: return kErrorSuccess;
+        case SQLITE_NOTADB: return kErrorBadDb;
+        case SQLITE_CORRUPT: return kErrorRegistryCorrupt;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return kErrorAccessDenied;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return kErrorBusy;
+        case SQLITE_FULL: return kErrorDiskFull;
+        case SQLITE_NOMEM: return kErrorNotEnoughMemory;
+        case SQLITE_TOOBIG: return kErrorInvalidParameter;
+        default: return kErrorRegistryIoFailed;
+    }
+}
+
+bool writableByUser(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+bool existsOnDisk(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void createFolders(const std::string& folder) {
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return;
+        if (slash == std::string::npos) return;
+    }
+}
+
+// The user may write the hive when the file is writable and the journal files WAL needs can be
+// written or created.
+bool hiveWritable(const std::string& file) {
+    if (!writableByUser(file)) return false;
+    if (writableByUser(folderOf(file))) return true;
+    for (const char* suffix : {"-wal", "-shm"})
+        if (!writableByUser(file + suffix)) return false;
+    return true;
+}
+
+bool hasSqliteHeader(const std::string& file) {
+    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    char header[sizeof kMagic] = {};
+    std::ifstream in(file, std::ios::binary);
+    return in.read(header, sizeof header) && std::memcmp(header, kMagic, sizeof kMagic) == 0;
+}
+
+// Runs a pragma or query whose one result is an integer.
+int queryInteger(sqlite3* db, const char* sql, int& value) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            value = sqlite3_column_int(statement, 0);
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+enum class Identity { Ours, Empty, Foreign };
+
+int identify(sqlite3* db, Identity& identity) {
+    int applicationId = 0;
+    int version = 0;
+    int objects = 0;
+    int rc = queryInteger(db, "PRAGMA application_id", applicationId);
+    if (rc == SQLITE_OK) rc = queryInteger(db, "PRAGMA user_version", version);
+    if (rc == SQLITE_OK) rc = queryInteger(db, "SELECT count(*) FROM sqlite_schema", objects);
+    if (rc != SQLITE_OK) return rc;
+    if (applicationId == kApplicationId && version == kSchemaVersion)
+        identity = Identity::Ours;
+    else if (applicationId == 0 && version == 0 && objects == 0)
+        identity = Identity::Empty;  // no data to lose: a new file, or one whose creation was cut short
+    else
+        identity = Identity::Foreign;
+    return SQLITE_OK;
+}
+
+// Owns a connection until it is handed over.
+struct Connection {
+    sqlite3* db = nullptr;
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { sqlite3_close_v2(db); }
+    sqlite3* release() { return std::exchange(db, nullptr); }
+};
+
+int openConnection(const std::string& target, int flags, Connection& connection) {
+    sqlite3_close_v2(connection.release());
+    const int rc = sqlite3_open_v2(target.c_str(), &connection.db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(connection.db, 1);
+        sqlite3_busy_timeout(connection.db, kBusyTimeoutMs);
+    }
+    return rc;
+}
+
+// A reader without the WAL's side files and without the right to create them reads the file as
+// it stands; writers keep those files (see configureWriter), so this only meets hives that were
+// last written by someone else.
+std::string immutableUri(const std::string& file) {
+    std::string uri = "file:";
+    for (char c : file) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[static_cast<unsigned char>(c) >> 4];
+            uri += kHex[static_cast<unsigned char>(c) & 15];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Creates the schema in an empty file, under a write lock so that two processes creating the
+// same hive agree; a file that became something else meanwhile is left alone.
+int initialise(sqlite3* db, Identity& identity) {
+    int rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = identify(db, identity);
+    if (rc == SQLITE_OK && identity == Identity::Empty) {
+        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) identity = Identity::Ours;
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+// A write that returned must survive the death of the process, not of the machine: the pages are
+// with the operating system once the commit returns, so the commit does not wait for the disk.
+// The WAL's side files are kept when the last writer closes, so that readers who may not create
+// them can still read the hive.
+int configureWriter(sqlite3* db) {
+    int rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF; PRAGMA foreign_keys = ON",
+                          nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    int persist = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+Status RegistryHive::open(const std::string& hostPath, std::unique_ptr<RegistryHive>& result) {
+    const std::string folder = folderOf(hostPath);
+    createFolders(folder);
+
+    struct stat info {};
+    if (::stat(hostPath.c_str(), &info) != 0) {
+        if (!writableByUser(folder)) {
+            result.reset(new RegistryHive(hostPath, nullptr, false));
+            return Status::success();
+        }
+        info.st_size = 0;
+    } else if (!S_ISREG(info.st_mode) || (info.st_size > 0 && !hasSqliteHeader(hostPath))) {
+        return Status::failure(kErrorBadDb);
+    }
+
+    const bool writable = !existsOnDisk(hostPath) || hiveWritable(hostPath);
+    Connection connection;
+    Identity identity = Identity::Foreign;
+    int rc = openConnection(hostPath, writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY,
+                            connection);
+    if (rc == SQLITE_OK) rc = identify(connection.db, identity);
+    if (!writable && (rc & 0xff) == SQLITE_CANTOPEN) {
+        rc = openConnection(immutableUri(hostPath), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, connection);
+        if (rc == SQLITE_OK) rc = identify(connection.db, identity);
+    }
+    if (rc == SQLITE_OK && identity == Identity::Empty) {
+        if (!writable) {
+            result.reset(new RegistryHive(hostPath, nullptr, false));
+            return Status::success();
+        }
+        rc = initialise(connection.db, identity);
+    }
+    if ((rc & 0xff) == SQLITE_NOTADB || (rc == SQLITE_OK && identity != Identity::Ours))
+        return Status::failure(kErrorBadDb);
+    if (rc == SQLITE_OK && writable) rc = configureWriter(connection.db);
+    if (rc != SQLITE_OK) return Status::failure(errorOf(rc));
+    result.reset(new RegistryHive(hostPath, connection.release(), writable));
+    return Status::success();
+}
+
+RegistryHive::RegistryHive(std::string path, sqlite3* db, bool writable)
+    : path_(std::move(path)), db_(db), writable_(writable && db != nullptr) {}
+
+RegistryHive::~RegistryHive() {
+    for (sqlite3_stmt* statement : statements_) sqlite3_finalize(statement);
+    sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* RegistryHive::statement(Statement which) {
+    if (!statements_[which])
+        sqlite3_prepare_v3(db_, kStatementTexts[which], -1, SQLITE_PREPARE_PERSISTENT, &statements_[which], nullptr);
+    return statements_[which];
+}
+
+Status RegistryHive::failure(int rc) const {
+    if (rc == SQLITE_CONSTRAINT_FOREIGNKEY) return Status::failure(kErrorKeyDeleted);
+    const uint32_t error = errorOf(rc);
+    return error == kErrorSuccess ? Status::failure(kErrorRegistryIoFailed) : Status::failure(error);
+}
+
+Status RegistryHive::findChild(int64_t parent, const KeyName& name, int64_t& id) {
+    sqlite3_stmt* find = statement(kFindKey);
+    if (!find) return failure(sqlite3_errcode(db_));
+    StatementUse use(find);
+    sqlite3_bind_int64(find, 1, parent);
+    bindBytes(find, 2, name.folded);
+    const int rc = sqlite3_step(find);
+    if (rc == SQLITE_DONE) return Status::failure(kErrorFileNotFound);
+    if (rc != SQLITE_ROW) return failure(rc);
+    id = sqlite3_column_int64(find, 0);
+    return Status::success();
+}
+
+Status RegistryHive::find(int64_t start, const std::vector<KeyName>& path, int64_t& id) {
+    if (absent()) {
+        if (!path.empty()) return Status::failure(kErrorFileNotFound);
+        id = start;
+        return Status::success();
+    }
+    if (Status status = checkKey(start); !status.ok()) return status;
+    int64_t current = start;
+    for (const KeyName& name : path)
+        if (Status status = findChild(current, name, current); !status.ok()) return status;
+    id = current;
+    return Status::success();
+}
+
+Status RegistryHive::create(int64_t start, const std::vector<KeyName>& path, int64_t& id, bool& created) {
+    if (Status status = find(start, path, id); status.error != kErrorFileNotFound) {
+        if (status.ok()) created = false;
+        return status;
+    }
+    if (!writable_) return Status::failure(kErrorAccessDenied);
+
+    sqlite3_stmt* insert = statement(kInsertKey);
+    sqlite3_stmt* begin = statement(kBegin);
+    if (!insert || !begin || !statement(kCommit) || !statement(kRollback)) return failure(sqlite3_errcode(db_));
+    int rc;
+    {
+        StatementUse use(begin);
+        rc = sqlite3_step(begin);
+    }
+    if (rc != SQLITE_DONE) return failure(rc);
+
+    // Another process may have created part of the path since the lookup above.
+    int64_t current = start;
+    bool madeLast = false;
+    Status status = checkKey(start);
+    for (const KeyName& name : path) {
+        if (!status.ok()) break;
+        status = findChild(current, name, current);
+        madeLast = status.error == kErrorFileNotFound;
+        if (!madeLast) continue;
+        StatementUse use(insert);
+        sqlite3_bind_int64(insert, 1, current);
+        bindBytes(insert, 2, name.name);
+        bindBytes(insert, 3, name.folded);
+        rc = sqlite3_step(insert);
+        status = rc == SQLITE_DONE ? Status::success() : failure(rc);
+        current = sqlite3_last_insert_rowid(db_);
+    }
+    if (status.ok()) {
+        StatementUse use(statements_[kCommit]);
+        rc = sqlite3_step(statements_[kCommit]);
+        if (rc != SQLITE_DONE) status = failure(rc);
+    }
+    if (!status.ok()) {
+        if (!sqlite3_get_autocommit(db_)) {
+            StatementUse use(statements_[kRollback]);
+            (void)sqlite3_step(statements_[kRollback]);
+        }
+        return status;
+    }
+    id = current;
+    created = madeLast;
+    return Status::success();
+}
+
+Status RegistryHive::checkKey(int64_t id) {
+    if (absent()) return id == kRootId ? Status::success() : Status::failure(kErrorKeyDeleted);
+    sqlite3_stmt* exists = statement(kKeyExists);
+    if (!exists) return failure(sqlite3_errcode(db_));
+    StatementUse use(exists);
+    sqlite3_bind_int64(exists, 1, id);
+    const int rc = sqlite3_step(exists);
+    if (rc == SQLITE_ROW) return Status::success();
+    return rc == SQLITE_DONE ? Status::failure(kErrorKeyDeleted) : failure(rc);
+}
+
+Status RegistryHive::removeKey(int64_t id) {
+    if (!writable_ || id == kRootId) return Status::failure(kErrorAccessDenied);
+    sqlite3_stmt* remove = statement(kDeleteKey);
+    if (!remove) return failure(sqlite3_errcode(db_));
+    StatementUse use(remove);
+    sqlite3_bind_int64(remove, 1, id);
+    const int rc = sqlite3_step(remove);
+    // The subkeys' references to the key refuse its deletion, as Windows does.
+    if (rc == SQLITE_CONSTRAINT_FOREIGNKEY) return Status::failure(kErrorAccessDenied);
+    if (rc != SQLITE_DONE) return failure(rc);
+    return sqlite3_changes(db_) > 0 ? Status::success() : Status::failure(kErrorKeyDeleted);
+}
+
+Status RegistryHive::nameList(Statement which, int64_t id, std::vector<std::string>& names) {
+    if (Status status = checkKey(id); !status.ok()) return status;
+    std::vector<std::string> found;
+    if (absent()) {
+        names = std::move(found);
+        return Status::success();
+    }
+    sqlite3_stmt* list = statement(which);
+    if (!list) return failure(sqlite3_errcode(db_));
+    StatementUse use(list);
+    sqlite3_bind_int64(list, 1, id);
+    int rc;
+    while ((rc = sqlite3_step(list)) == SQLITE_ROW) found.push_back(columnBytes(list, 0));
+    if (rc != SQLITE_DONE) return failure(rc);
+    names = std::move(found);
+    return Status::success();
+}
+
+Status RegistryHive::subKeys(int64_t id, std::vector<std::string>& names) { return nameList(kSubKeys, id, names); }
+
+Status RegistryHive::values(int64_t key, std::vector<std::string>& names) { return nameList(kValueNames, key, names); }
+
+Status RegistryHive::setValue(int64_t key, const KeyName& name, uint32_t type, std::string_view data) {
+    if (!writable_) return Status::failure(kErrorAccessDenied);
+    sqlite3_stmt* upsert = statement(kUpsertValue);
+    if (!upsert) return failure(sqlite3_errcode(db_));
+    StatementUse use(upsert);
+    sqlite3_bind_int64(upsert, 1, key);
+    bindBytes(upsert, 2, name.folded);
+    bindBytes(upsert, 3, name.name);
+    sqlite3_bind_int64(upsert, 4, type);
+    bindBytes(upsert, 5, data);
+    const int rc = sqlite3_step(upsert);
+    return rc == SQLITE_DONE ? Status::success() : failure(rc);
+}
+
+Status RegistryHive::queryValue(int64_t key, std::string_view folded, registry::Value& value) {
+    if (absent()) return checkKey(key).ok() ? Status::failure(kErrorFileNotFound) : checkKey(key);
+    sqlite3_stmt* query = statement(kQueryValue);
+    if (!query) return failure(sqlite3_errcode(db_));
+    int rc;
+    {
+        StatementUse use(query);
+        sqlite3_bind_int64(query, 1, key);
+        bindBytes(query, 2, folded);
+        rc = sqlite3_step(query);
+        if (rc == SQLITE_ROW) {
+            value.type = static_cast<uint32_t>(sqlite3_column_int64(query, 0));
+            value.data = columnBytes(query, 1);
+            return Status::success();
+        }
+    }
+    if (rc != SQLITE_DONE) return failure(rc);
+    // A miss on a key that is gone is reported as such.
+    if (Status status = checkKey(key); !status.ok()) return status;
+    return Status::failure(kErrorFileNotFound);
+}
+
+Status RegistryHive::removeValue(int64_t key, std::string_view folded) {
+    if (!writable_) return Status::failure(kErrorAccessDenied);
+    sqlite3_stmt* remove = statement(kDeleteValue);
+    if (!remove) return failure(sqlite3_errcode(db_));
+    {
+        StatementUse use(remove);
+        sqlite3_bind_int64(remove, 1, key);
+        bindBytes(remove, 2, folded);
+        const int rc = sqlite3_step(remove);
+        if (rc != SQLITE_DONE) return failure(rc);
+        if (sqlite3_changes(db_) > 0) return Status::success();
+    }
+    if (Status status = checkKey(key); !status.ok()) return status;
+    return Status::failure(kErrorFileNotFound);
+}
+
+}  // namespace platform::posix

@@ -1,0 +1,88 @@
+// POSIX side of the registry: one hive, an SQLite database holding a tree of keys and their typed
+// values. The connection and its prepared statements live as long as the object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/registry.h"
+#include "platform/status.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::posix {
+
+// One name of a key path, as given and as compared (ANSI upper case).
+struct KeyName {
+    std::string name;
+    std::string folded;
+};
+
+class RegistryHive {
+public:
+    static constexpr int64_t kRootId = 1;
+
+    // Opens the hive file, creating it and its folder when they are missing and the user may.
+    // A missing file that cannot be created is an empty hive that cannot be written. A file that
+    // is not a hive is never written to: the open fails with kErrorBadDb.
+    static Status open(const std::string& hostPath, std::unique_ptr<RegistryHive>& result);
+
+    ~RegistryHive();
+    RegistryHive(const RegistryHive&) = delete;
+    RegistryHive& operator=(const RegistryHive&) = delete;
+
+    const std::string& path() const { return path_; }
+    // False when the user may not write the file (or create the journal files it needs).
+    bool writable() const { return writable_; }
+    // True when the file did not exist and could not be created.
+    bool absent() const { return db_ == nullptr; }
+
+    // Follows `path` down from the key `start`.
+    Status find(int64_t start, const std::vector<KeyName>& path, int64_t& id);
+    // The same, creating missing keys in one transaction.
+    Status create(int64_t start, const std::vector<KeyName>& path, int64_t& id, bool& created);
+    // kErrorKeyDeleted when the key no longer exists.
+    Status checkKey(int64_t id);
+    // Deletes a key without subkeys, and its values.
+    Status removeKey(int64_t id);
+    Status subKeys(int64_t id, std::vector<std::string>& names);
+
+    Status setValue(int64_t key, const KeyName& name, uint32_t type, std::string_view data);
+    Status queryValue(int64_t key, std::string_view folded, registry::Value& value);
+    Status removeValue(int64_t key, std::string_view folded);
+    Status values(int64_t key, std::vector<std::string>& names);
+
+private:
+    enum Statement {
+        kFindKey,
+        kInsertKey,
+        kKeyExists,
+        kDeleteKey,
+        kSubKeys,
+        kUpsertValue,
+        kQueryValue,
+        kDeleteValue,
+        kValueNames,
+        kBegin,
+        kCommit,
+        kRollback,
+        kStatementCount
+    };
+
+    RegistryHive(std::string path, sqlite3* db, bool writable);
+    sqlite3_stmt* statement(Statement which);
+    Status failure(int rc) const;
+    Status findChild(int64_t parent, const KeyName& name, int64_t& id);
+    Status nameList(Statement which, int64_t id, std::vector<std::string>& names);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    bool writable_ = false;
+    sqlite3_stmt* statements_[kStatementCount] = {};
+};
+
+}  // namespace platform::posix

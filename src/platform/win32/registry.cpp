@@ -1,0 +1,146 @@
+// Windows side of the registry service: advapi32, the A functions.
+#include <windows.h>
+
+#include "platform/registry.h"
+
+namespace platform::registry {
+
+struct Key::State {
+    HKEY handle = nullptr;
+    bool owned = false;  // the predefined root keys are not ours to close
+};
+
+namespace {
+
+Status statusOf(LSTATUS rc) { return rc == ERROR_SUCCESS ? Status::success() : Status::failure(static_cast<uint32_t>(rc)); }
+
+HKEY handleOf(const Key& key) { return key.state() ? key.state()->handle : nullptr; }
+
+Key ownedKey(HKEY handle) {
+    auto state = std::make_unique<Key::State>();
+    state->handle = handle;
+    state->owned = true;
+    return Key(std::move(state));
+}
+
+// The A functions take C strings.
+std::string cString(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }
+
+}  // namespace
+
+Key::Key() noexcept = default;
+Key::Key(Root root) : state_(std::make_unique<State>()) {
+    state_->handle = root == Root::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+}
+Key::Key(std::unique_ptr<State> state) noexcept : state_(std::move(state)) {}
+Key::~Key() { close(); }
+Key::Key(Key&& other) noexcept = default;
+Key& Key::operator=(Key&& other) noexcept {
+    if (this != &other) {
+        close();
+        state_ = std::move(other.state_);
+    }
+    return *this;
+}
+void Key::close() noexcept {
+    if (state_ && state_->owned) RegCloseKey(state_->handle);
+    state_.reset();
+}
+
+Status openKey(const Key& parent, std::string_view path, uint32_t access, Key& result) {
+    if (!parent.isOpen()) return Status::failure(ERROR_INVALID_HANDLE);
+    HKEY handle = nullptr;
+    const LSTATUS rc = RegOpenKeyExA(handleOf(parent), cString(path).c_str(), 0, access, &handle);
+    if (rc != ERROR_SUCCESS) return statusOf(rc);
+    result = ownedKey(handle);
+    return Status::success();
+}
+
+Status createKey(const Key& parent, std::string_view path, uint32_t access, Key& result, bool* created) {
+    if (!parent.isOpen()) return Status::failure(ERROR_INVALID_HANDLE);
+    HKEY handle = nullptr;
+    DWORD disposition = 0;
+    const LSTATUS rc = RegCreateKeyExA(handleOf(parent), cString(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                       access, nullptr, &handle, &disposition);
+    if (rc != ERROR_SUCCESS) return statusOf(rc);
+    result = ownedKey(handle);
+    if (created) *created = disposition == REG_CREATED_NEW_KEY;
+    return Status::success();
+}
+
+Status setValue(const Key& key, std::string_view name, uint32_t type, std::string_view data) {
+    if (!key.isOpen()) return Status::failure(ERROR_INVALID_HANDLE);
+    if (static_cast<uint64_t>(data.size()) > MAXDWORD) return Status::failure(ERROR_INVALID_PARAMETER);
+    return statusOf(RegSetValueExA(handleOf(key), cString(name).c_str(), 0, type,
+                                   reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size())));
+}
+
+Status queryValue(const Key& key, std::string_view name, Value& result) {
+    if (!key.isOpen()) return Status::failure(ERROR_INVALID_HANDLE);
+    const std::string valueName = cString(name);
+    DWORD type = 0;
+    DWORD size = 0;
+    LSTATUS rc = RegQueryValueExA(handleOf(key), valueName.c_str(), nullptr, &type, nullptr, &size);
+    std::string data;
+    // The value may grow between the two calls; ask again until the buffer is large enough.
+    while (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA) {
+        data.resize(size);
+        size = static_cast<DWORD>(data.size());
+        rc = RegQueryValueExA(handleOf(key), valueName.c_str(), nullptr, &type,
+                              reinterpret_cast<BYTE*>(data.data()), &size);
+        if (rc == ERROR_SUCCESS) {
+            data.resize(size);
+            result.type = type;
+            result.data = std::move(data);
+            return Status::success();
+        }
+        if (rc == ERROR_MORE_DATA && size <= data.size()) size = static_cast<DWORD>(data.size() * 2 + 16);
+    }
+    return statusOf(rc);
+}
+
+Status deleteValue(const Key& key, std::string_view name) {
+    if (!key.isOpen()) return Status::failure(ERROR_INVALID_HANDLE);
+    return statusOf(RegDeleteValueA(handleOf(key), cString(name).c_str()));
+}
+
+Status deleteKey(const Key& parent, std::string_view path) {
+    if (!parent.isOpen()) return Status::failure(ERROR_INVALID_HANDLE);
+    return statusOf(RegDeleteKeyA(handleOf(parent), cString(path).c_str()));
+}
+
+Status subKeyNames(const Key& key, std::vector<std::string>& names) {
+    if (!key.isOpen()) return Status::failure(ERROR_INVALID_HANDLE);
+    std::vector<std::string> found;
+    std::string buffer(MAX_PATH, '\0');
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(buffer.size());
+        const LSTATUS rc =
+            RegEnumKeyExA(handleOf(key), index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        if (rc == ERROR_NO_MORE_ITEMS) break;
+        if (rc != ERROR_SUCCESS) return statusOf(rc);
+        found.emplace_back(buffer.data(), length);
+    }
+    names = std::move(found);
+    return Status::success();
+}
+
+Status valueNames(const Key& key, std::vector<std::string>& names) {
+    if (!key.isOpen()) return Status::failure(ERROR_INVALID_HANDLE);
+    std::vector<std::string> found;
+    std::string buffer(kMaxValueNameLength + 1, '\0');
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(buffer.size());
+        const LSTATUS rc =
+            RegEnumValueA(handleOf(key), index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        if (rc == ERROR_NO_MORE_ITEMS) break;
+        if (rc != ERROR_SUCCESS) return statusOf(rc);
+        found.emplace_back(buffer.data(), length);
+    }
+    names = std::move(found);
+    return Status::success();
+}
+
+bool relocateHives(const std::string&) { return false; }
+
+}  // namespace platform::registry
