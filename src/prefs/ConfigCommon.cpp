@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "globals/PathTokens.h"
 #include "globals/TextRoutines.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -176,8 +177,7 @@ bool TConfigBase::DeletePrefKey(const std::string& Key) {
 
 void TConfigBase::SetPrefPath(const std::string& Section, const std::string& Name, const std::string& Path) {
     const std::string Trimmed = TrimControls(Path);
-    // Known folders become path tokens once the folder services are in place.
-    const std::string Portable = PrefLocation == plOnUSB ? ExeDriveToToken(Trimmed) : Trimmed;
+    const std::string Portable = PrefLocation == plOnUSB ? ExeDriveToToken(Trimmed) : InsertPathTokens(Trimmed);
     SetPrefString(Section, Name, Portable);
 }
 

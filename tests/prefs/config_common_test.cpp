@@ -4,7 +4,9 @@
 
 #include <stdexcept>
 
+#include "globals/SpecialFolders.h"
 #include "platform/files.h"
+#include "platform/shell_folders.h"
 #include "prefs/ConfigCommon.h"
 #include "prefs/PrefsLocationRtns.h"
 #include "prefs/RegistryHandle.h"
@@ -235,7 +237,7 @@ TEST(PrefLocationNames, NameOfEachLocation) {
     PrefLocation = plRegistry;
 }
 
-TEST_F(PreferenceStore, PathsOnUsbUseTheProgramDrive) {
+TEST_F(PreferenceStore, PathsAreStoredInTheirPortableForm) {
     const std::string program = platform::programPath();
     ASSERT_GE(program.size(), 3u);
     const std::string drive = program.substr(0, 2);  // "Z:" natively, a wine drive under wine
@@ -248,10 +250,12 @@ TEST_F(PreferenceStore, PathsOnUsbUseTheProgramDrive) {
     store.SetPrefPath("S", "Other", "Q:\\Notes\\x.txt");
     PrefLocation = plRegistry;
     store.SetPrefPath("S", "Plain", "\t" + drive + "\\Notes\\ ");
+    store.SetPrefPath("S", "Known", " " + GetSpecialFolderDir(platform::kCsidlAppData) + "App\\x.ini");
 
     EXPECT_EQ(backEnd.calls, (std::vector<std::string>{"SetString:Folder=[ExeDrive]\\Notes\\",
                                                        "SetString:Other=Q:\\Notes\\x.txt",
-                                                       "SetString:Plain=" + drive + "\\Notes\\"}));
+                                                       "SetString:Plain=" + drive + "\\Notes\\",
+                                                       "SetString:Known=[CSIDL-APPDATA]App\\x.ini"}));
 }
 
 }  // namespace

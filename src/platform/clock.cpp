@@ -1,0 +1,28 @@
+// The clock, both sides: the test hook in front of the system's own clock.
+#include "platform/clock.h"
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+ClockHook& currentHook() {
+    static ClockHook hook;
+    return hook;
+}
+
+}  // namespace
+
+ClockHook setClockHook(ClockHook hook) { return std::exchange(currentHook(), std::move(hook)); }
+
+LocalDateTime localNow() {
+    if (const auto& now = currentHook().now) return now();
+    return systemLocalNow();
+}
+
+void sleepMilliseconds(uint32_t milliseconds) {
+    if (const auto& sleep = currentHook().sleep) return sleep(milliseconds);
+    systemSleep(milliseconds);
+}
+
+}  // namespace platform
