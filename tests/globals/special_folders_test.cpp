@@ -14,6 +14,12 @@ bool isAbsoluteFolder(const std::string& path) {
     return path.size() >= 3 && path[1] == ':' && path.back() == '\\' && platform::expandFileName(path) == path;
 }
 
+std::string shellFolder(int csidl) {
+    std::string path = platform::specialFolderPath(csidl);
+    if (path.back() != '\\') path += '\\';  // wine ends some folders with one
+    return path;
+}
+
 std::string programFolder() {
     const std::string program = platform::programPath();
     return program.substr(0, program.find_last_of('\\') + 1);
@@ -45,9 +51,9 @@ TEST_F(SpecialFolders, EveryFolderIsAbsoluteWithItsBackslash) {
         SCOPED_TRACE(row.name);
         EXPECT_TRUE(isAbsoluteFolder(row.folder)) << row.folder;
     }
-    EXPECT_EQ(GetDesktopDir(), platform::specialFolderPath(platform::kCsidlDesktop) + "\\");
-    EXPECT_EQ(GetMyDocumentsDir(), platform::specialFolderPath(platform::kCsidlPersonal) + "\\");
-    EXPECT_EQ(GetCommonAppDataDir(), platform::specialFolderPath(platform::kCsidlCommonAppData) + "\\");
+    EXPECT_EQ(GetDesktopDir(), shellFolder(platform::kCsidlDesktop));
+    EXPECT_EQ(GetMyDocumentsDir(), shellFolder(platform::kCsidlPersonal));
+    EXPECT_EQ(GetCommonAppDataDir(), shellFolder(platform::kCsidlCommonAppData));
 }
 
 TEST_F(SpecialFolders, AFolderWithoutAPathGivesEmptyText) {
@@ -61,7 +67,7 @@ TEST_F(SpecialFolders, OnUsbTheFoldersLieBesideTheProgram) {
     EXPECT_EQ(GetTempDir(), folder + "Data\\Temp\\");
     EXPECT_EQ(GetCommonAppDataDir(), parentFolder(folder) + "ProgramData\\");
     // Only these three move; the shell's folders stay where they are.
-    EXPECT_EQ(GetDesktopDir(), platform::specialFolderPath(platform::kCsidlDesktop) + "\\");
+    EXPECT_EQ(GetDesktopDir(), shellFolder(platform::kCsidlDesktop));
 }
 
 TEST(ExpandAppExeFolder, ReplacesTheExactTokenAndMakesThePathAbsolute) {

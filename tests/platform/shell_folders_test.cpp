@@ -29,7 +29,6 @@ TEST(ShellFolders, EveryFolderTheSystemUsesHasAnAbsolutePath) {
         SCOPED_TRACE(row.name);
         const std::string path = platform::specialFolderPath(row.csidl);
         EXPECT_TRUE(isAbsoluteFolder(path)) << path;
-        EXPECT_NE(path.back(), '\\') << path;
     }
 }
 

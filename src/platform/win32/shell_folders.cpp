@@ -25,8 +25,9 @@ std::string specialFolderPath(int csidl) {
     const IdList list(raw);
     if (FAILED(result) || !list) return {};
     char buffer[MAX_PATH] = {};
-    // A virtual folder (the printers, the network) has an item list but no path.
-    if (!SHGetPathFromIDListA(list.get(), buffer)) return {};
+    // A virtual folder (the printers, the network) has an item list but no path. Windows fails
+    // the conversion; wine returns the folder's parsing name ("::{...}"), which is no path either.
+    if (!SHGetPathFromIDListA(list.get(), buffer) || buffer[0] == ':') return {};
     return buffer;
 }
 
