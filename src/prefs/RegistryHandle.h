@@ -1,9 +1,99 @@
-// The registry handle wrapper: a root key, access rights and the current key.
+// The registry handle wrapper: a root key, access rights and the current key, with the typed
+// reads and writes the registry back end stores values with.
 #pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/registry.h"
+
+using TRegistryRoot = platform::registry::Root;
 
 class TRegistryHandle {
 public:
-    TRegistryHandle() = default;
+    // HKEY_CURRENT_USER, KEY_ALL_ACCESS, no current key.
+    TRegistryHandle();
+    ~TRegistryHandle();
     TRegistryHandle(const TRegistryHandle&) = delete;
     TRegistryHandle& operator=(const TRegistryHandle&) = delete;
+
+    TRegistryRoot RootKey() const { return Root_; }
+    // Changing the root closes the current key.
+    void SetRootKey(TRegistryRoot Root);
+    uint32_t Access() const { return Access_; }
+    void SetAccess(uint32_t Access) { Access_ = Access; }
+
+    bool HasCurrentKey() const { return Current_.isOpen(); }
+    // The current key's path from the root, without a leading backslash.
+    const std::string& CurrentPath() const { return CurrentPath_; }
+
+    // A Key starting with a backslash is taken from the root; any other from the current key when
+    // there is one, else from the root. A successful open makes the key current (closing the old
+    // one); a failed open leaves everything as it was.
+    //
+    // With CanCreate and a non-empty Key: opens the key or creates it with its missing parents;
+    // otherwise opens an existing key. The handle's access rights apply.
+    bool OpenKey(const std::string& Key, bool CanCreate);
+    // Tries KEY_READ, then STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS, then
+    // KEY_QUERY_VALUE, each with the view bits of the handle's rights; the first that succeeds
+    // becomes the handle's rights. Never creates a key.
+    bool OpenKeyReadOnly(const std::string& Key);
+    // Closes the current key; every write is already in the registry.
+    void CloseKey();
+
+    // Value access in the current key. The reads raise EStoreError with "Invalid data type for
+    // '%s'" for a value of another type (or a binary value larger than BufSize) and "Failed to get
+    // data for '%s'" for one that exists but cannot be read; the writes raise "Failed to set data
+    // for '%s'".
+    bool ValueExists(const std::string& Name) const;
+    // The stored value, or nothing when Name is absent (or there is no current key).
+    std::optional<platform::registry::Value> ReadValue(const std::string& Name) const;
+    int32_t ReadInteger(const std::string& Name) const;
+    bool ReadBool(const std::string& Name) const;
+    std::string ReadString(const std::string& Name) const;
+    int32_t ReadBinaryData(const std::string& Name, void* Buffer, int32_t BufSize) const;
+
+    void WriteInteger(const std::string& Name, int32_t Value);
+    void WriteBool(const std::string& Name, bool Value);
+    void WriteString(const std::string& Name, const std::string& Value);
+    void WriteBinaryData(const std::string& Name, const void* Buffer, int32_t Size);
+
+    // True when the value was deleted.
+    bool DeleteValue(const std::string& Name);
+    // Deletes Key with all its subkeys; true when Key itself was deleted. Failures below it are
+    // not reported. An empty Key names no subkey and deletes nothing.
+    bool DeleteKey(const std::string& Key);
+
+    // Names in the current key; empty when there is none or it cannot be listed.
+    std::vector<std::string> GetValueNames() const;
+    std::vector<std::string> GetKeyNames() const;
+
+private:
+    // The key a path starts from, and the path below it.
+    const platform::registry::Key& Base(const std::string& Key, std::string& Relative) const;
+    std::string PathFor(const std::string& Key) const;
+    void MakeCurrent(platform::registry::Key&& Opened, const std::string& Key);
+    bool DeleteTree(const std::string& Key, size_t Depth);
+
+    TRegistryRoot Root_ = TRegistryRoot::CurrentUser;
+    platform::registry::Key RootHandle_;
+    uint32_t Access_ = platform::registry::kKeyAllAccess;
+    platform::registry::Key Current_;
+    std::string CurrentPath_;
 };
+
+// The typed decoding of the reads above, for a value already fetched.
+int32_t DecodeInteger(const std::string& Name, const platform::registry::Value& Value);
+bool DecodeBool(const std::string& Name, const platform::registry::Value& Value);
+std::string DecodeString(const std::string& Name, const platform::registry::Value& Value);
+// Checks that the value may be read as binary data, then gives its bytes.
+const std::string& BinaryBytes(const std::string& Name, const platform::registry::Value& Value);
+// Copies the bytes of a binary value into Buffer and returns their count.
+int32_t DecodeBinary(const std::string& Name, const platform::registry::Value& Value, void* Buffer, int32_t BufSize);
+
+// Whether the current user can write values in Key under Root: opens Key with KEY_ALL_ACCESS and
+// writes and deletes a probe value, or, when Key cannot be opened, creates it (leaving it behind).
+// Never raises; any failure answers false.
+bool RegKeyWritable(const std::string& Key, TRegistryRoot Root);

@@ -1,0 +1,237 @@
+// The registry handle wrapper over the platform's registry service.
+#include "prefs/RegistryHandle.h"
+
+#include <cstring>
+
+#include "platform/error_codes.h"
+#include "prefs/StoreError.h"
+
+namespace reg = platform::registry;
+
+namespace {
+
+constexpr char kSetFailed[] = "Failed to set data for '%s'";
+constexpr char kInvalidType[] = "Invalid data type for '%s'";
+constexpr char kGetFailed[] = "Failed to get data for '%s'";
+constexpr char kProbeValue[] = "amdk328wlskdjf";
+
+// The read-only opens, in the order they are tried.
+constexpr uint32_t kReadOnlyRights[] = {reg::kKeyRead, reg::kStandardRightsRead | reg::kKeyQueryValue |
+                                                           reg::kKeyEnumerateSubKeys,
+                                        reg::kKeyQueryValue};
+
+[[noreturn]] void raise(const char* Format, const std::string& Name) {
+    std::string Text = Format;
+    Text.replace(Text.find("%s"), 2, Name);
+    throw EStoreError(Text);
+}
+
+std::string dwordBytes(uint32_t Number) {
+    // REG_DWORD is little-endian on every Windows machine.
+    const char Bytes[4] = {static_cast<char>(Number & 0xff), static_cast<char>((Number >> 8) & 0xff),
+                           static_cast<char>((Number >> 16) & 0xff), static_cast<char>((Number >> 24) & 0xff)};
+    return std::string(Bytes, 4);
+}
+
+uint32_t dwordOf(const std::string& Name, const reg::Value& Value) {
+    if (Value.type != reg::kRegDword) raise(kInvalidType, Name);
+    if (Value.data.size() > 4) raise(kGetFailed, Name);
+    // A short DWORD counts its missing high bytes as zero.
+    uint32_t Number = 0;
+    for (size_t i = 0; i < Value.data.size(); ++i) Number |= uint32_t(static_cast<unsigned char>(Value.data[i])) << (8 * i);
+    return Number;
+}
+
+}  // namespace
+
+int32_t DecodeInteger(const std::string& Name, const reg::Value& Value) {
+    return static_cast<int32_t>(dwordOf(Name, Value));
+}
+
+bool DecodeBool(const std::string& Name, const reg::Value& Value) { return dwordOf(Name, Value) != 0; }
+
+std::string DecodeString(const std::string& Name, const reg::Value& Value) {
+    if (Value.type != reg::kRegSz && Value.type != reg::kRegExpandSz) raise(kInvalidType, Name);
+    return Value.data.substr(0, Value.data.find('\0'));
+}
+
+const std::string& BinaryBytes(const std::string& Name, const reg::Value& Value) {
+    switch (Value.type) {
+        case reg::kRegSz:
+        case reg::kRegExpandSz:
+        case reg::kRegDword: raise(kInvalidType, Name);
+        default: return Value.data;
+    }
+}
+
+int32_t DecodeBinary(const std::string& Name, const reg::Value& Value, void* Buffer, int32_t BufSize) {
+    const std::string& Bytes = BinaryBytes(Name, Value);
+    if (BufSize < 0 || Bytes.size() > static_cast<size_t>(BufSize)) raise(kInvalidType, Name);
+    if (!Bytes.empty()) std::memcpy(Buffer, Bytes.data(), Bytes.size());
+    return static_cast<int32_t>(Bytes.size());
+}
+
+TRegistryHandle::TRegistryHandle() : RootHandle_(Root_) {}
+TRegistryHandle::~TRegistryHandle() = default;
+
+void TRegistryHandle::SetRootKey(TRegistryRoot Root) {
+    if (Root == Root_) return;
+    CloseKey();
+    Root_ = Root;
+    RootHandle_ = reg::Key(Root);
+}
+
+const reg::Key& TRegistryHandle::Base(const std::string& Key, std::string& Relative) const {
+    if (!Key.empty() && Key.front() == '\\') {
+        Relative = Key.substr(1);
+        return RootHandle_;
+    }
+    Relative = Key;
+    return Current_.isOpen() ? Current_ : RootHandle_;
+}
+
+std::string TRegistryHandle::PathFor(const std::string& Key) const {
+    std::string Relative;
+    const bool FromRoot = &Base(Key, Relative) == &RootHandle_;
+    if (FromRoot || CurrentPath_.empty()) return Relative;
+    return Relative.empty() ? CurrentPath_ : CurrentPath_ + "\\" + Relative;
+}
+
+void TRegistryHandle::MakeCurrent(reg::Key&& Opened, const std::string& Key) {
+    CurrentPath_ = PathFor(Key);
+    Current_ = std::move(Opened);
+}
+
+bool TRegistryHandle::OpenKey(const std::string& Key, bool CanCreate) {
+    std::string Relative;
+    const reg::Key& From = Base(Key, Relative);
+    reg::Key Opened;
+    const platform::Status Result = CanCreate && !Key.empty() ? reg::createKey(From, Relative, Access_, Opened)
+                                                              : reg::openKey(From, Relative, Access_, Opened);
+    if (!Result.ok()) return false;
+    MakeCurrent(std::move(Opened), Key);
+    return true;
+}
+
+bool TRegistryHandle::OpenKeyReadOnly(const std::string& Key) {
+    std::string Relative;
+    const reg::Key& From = Base(Key, Relative);
+    for (uint32_t Rights : kReadOnlyRights) {
+        const uint32_t Wanted = Rights | (Access_ & reg::kKeyWow64Res);
+        reg::Key Opened;
+        if (reg::openKey(From, Relative, Wanted, Opened).ok()) {
+            Access_ = Wanted;
+            MakeCurrent(std::move(Opened), Key);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TRegistryHandle::CloseKey() {
+    Current_.close();
+    CurrentPath_.clear();
+}
+
+std::optional<reg::Value> TRegistryHandle::ReadValue(const std::string& Name) const {
+    if (!Current_.isOpen()) return std::nullopt;
+    reg::Value Value;
+    const platform::Status Result = reg::queryValue(Current_, Name, Value);
+    if (Result.error == platform::kErrorFileNotFound) return std::nullopt;
+    if (!Result.ok()) raise(kGetFailed, Name);
+    return Value;
+}
+
+bool TRegistryHandle::ValueExists(const std::string& Name) const {
+    reg::Value Ignored;
+    return Current_.isOpen() && reg::queryValue(Current_, Name, Ignored).ok();
+}
+
+namespace {
+
+reg::Value present(const std::optional<reg::Value>& Value, const std::string& Name) {
+    if (!Value) raise(kGetFailed, Name);
+    return *Value;
+}
+
+}  // namespace
+
+int32_t TRegistryHandle::ReadInteger(const std::string& Name) const {
+    return DecodeInteger(Name, present(ReadValue(Name), Name));
+}
+
+bool TRegistryHandle::ReadBool(const std::string& Name) const { return DecodeBool(Name, present(ReadValue(Name), Name)); }
+
+std::string TRegistryHandle::ReadString(const std::string& Name) const {
+    return DecodeString(Name, present(ReadValue(Name), Name));
+}
+
+int32_t TRegistryHandle::ReadBinaryData(const std::string& Name, void* Buffer, int32_t BufSize) const {
+    return DecodeBinary(Name, present(ReadValue(Name), Name), Buffer, BufSize);
+}
+
+void TRegistryHandle::WriteInteger(const std::string& Name, int32_t Value) {
+    if (!reg::setValue(Current_, Name, reg::kRegDword, dwordBytes(static_cast<uint32_t>(Value))).ok())
+        raise(kSetFailed, Name);
+}
+
+void TRegistryHandle::WriteBool(const std::string& Name, bool Value) { WriteInteger(Name, Value ? 1 : 0); }
+
+void TRegistryHandle::WriteString(const std::string& Name, const std::string& Value) {
+    std::string Data = Value;
+    Data.push_back('\0');
+    if (!reg::setValue(Current_, Name, reg::kRegSz, Data).ok()) raise(kSetFailed, Name);
+}
+
+void TRegistryHandle::WriteBinaryData(const std::string& Name, const void* Buffer, int32_t Size) {
+    if (Size < 0 || (Size > 0 && Buffer == nullptr)) raise(kSetFailed, Name);
+    const std::string_view Data(Size > 0 ? static_cast<const char*>(Buffer) : "", static_cast<size_t>(Size));
+    if (!reg::setValue(Current_, Name, reg::kRegBinary, Data).ok()) raise(kSetFailed, Name);
+}
+
+bool TRegistryHandle::DeleteValue(const std::string& Name) { return reg::deleteValue(Current_, Name).ok(); }
+
+bool TRegistryHandle::DeleteKey(const std::string& Key) { return DeleteTree(Key, 0); }
+
+bool TRegistryHandle::DeleteTree(const std::string& Key, size_t Depth) {
+    std::string Relative;
+    const reg::Key& From = Base(Key, Relative);
+    if (Relative.find_first_not_of('\\') == std::string::npos || Depth > reg::kMaxKeyDepth) return false;
+    {
+        reg::Key Listed;
+        std::vector<std::string> Children;
+        if (reg::openKey(From, Relative, reg::kKeyEnumerateSubKeys | (Access_ & reg::kKeyWow64Res), Listed).ok() &&
+            reg::subKeyNames(Listed, Children).ok()) {
+            Listed.close();
+            for (auto Child = Children.rbegin(); Child != Children.rend(); ++Child)
+                DeleteTree(Key + "\\" + *Child, Depth + 1);
+        }
+    }
+    return reg::deleteKey(From, Relative).ok();
+}
+
+std::vector<std::string> TRegistryHandle::GetValueNames() const {
+    std::vector<std::string> Names;
+    if (Current_.isOpen() && !reg::valueNames(Current_, Names).ok()) Names.clear();
+    return Names;
+}
+
+std::vector<std::string> TRegistryHandle::GetKeyNames() const {
+    std::vector<std::string> Names;
+    if (Current_.isOpen() && !reg::subKeyNames(Current_, Names).ok()) Names.clear();
+    return Names;
+}
+
+bool RegKeyWritable(const std::string& Key, TRegistryRoot Root) {
+    const reg::Key RootKey(Root);
+    // The same path rule as the handle's: a leading backslash starts at the root.
+    const std::string Path = !Key.empty() && Key.front() == '\\' ? Key.substr(1) : Key;
+    reg::Key Opened;
+    if (reg::openKey(RootKey, Path, reg::kKeyAllAccess, Opened).ok()) {
+        if (!reg::setValue(Opened, kProbeValue, reg::kRegDword, dwordBytes(0)).ok()) return false;
+        (void)reg::deleteValue(Opened, kProbeValue);
+        return true;
+    }
+    reg::Key Created;
+    return reg::createKey(RootKey, Path, reg::kKeyAllAccess, Created).ok();
+}
