@@ -2,6 +2,8 @@
 // catalogue's fields as they are at the moment the group runs.
 #pragma once
 
+#include <functional>
+
 #include "settings/ConfigManager.h"
 #include "settings/SettingRows.h"
 
@@ -31,6 +33,10 @@ SaveGroup mainWinColumnsGroup(const TConfigManager& Config);
 // every MRU slot that is not blank, each under "file " and its index.
 SaveGroup filesGroup(const TConfigManager& Config);
 SaveGroup mruGroup(const TConfigManager& Config);
+
+// Runs the Files group's body: whatever escapes it, beyond what the store reports itself, ends the
+// group and is shown in the group's own error box.
+void guardSaveFiles(const std::function<void()>& Body);
 
 // "Windows\<program file name without extension>_MainWin", for the program running now.
 std::string mainWinColumnsSection();

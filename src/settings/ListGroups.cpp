@@ -40,14 +40,18 @@ SaveGroup mruGroup(const TConfigManager& c) {
     return sectionGroup(scMRU, std::move(Rows));
 }
 
-void TConfigManager::saveFiles() {
+void guardSaveFiles(const std::function<void()>& Body) {
     try {
-        replaceList(*this, filesGroup(*this));
+        Body();
     } catch (...) {
         platform::showMessageBox(kSaveFilesErrorHead, std::string(AppExeName) + kSaveFilesCaptionSuffix,
                                  platform::kMbOk | platform::kMbIconError | platform::kMbSetForeground,
                                  platform::BoxOwner::ApplicationWindow);
     }
+}
+
+void TConfigManager::saveFiles() {
+    guardSaveFiles([this] { replaceList(*this, filesGroup(*this)); });
 }
 
 void TConfigManager::saveMRU() { replaceList(*this, mruGroup(*this)); }
