@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "distinct_catalogue.h"
+#include "globals/SpecialFolders.h"
 #include "recording_back_end.h"
 #include "settings/GroupTables.h"
 #include "support/MessageBoxRecorder.h"
@@ -215,6 +216,34 @@ TEST_F(SaveGroups, FilesWritesEveryEntryWithoutGaps) {
               (std::vector<std::string>{"text Files|file 0=", "text Files|file 1=", "text Files|file 2=D:\\b.qmn"}));
     catalogue.FileList.clear();
     EXPECT_TRUE(writesOf(filesGroup(catalogue)).empty());
+}
+
+TEST_F(SaveGroups, PathTextsCarryFolderTokensOtherTextsStayAsHeld) {
+    const std::string documents = GetMyDocumentsDir();
+    catalogue.BackupFolder = " " + documents + "Backups\\";
+    catalogue.ImagesPath = documents + "Images\\";
+    catalogue.FileList = {documents + "f.qmn"};
+    catalogue.MRU = {};
+    catalogue.MRU[2] = documents + "m.qmn";
+    catalogue.CurrentFile = documents + "current.qmn";
+    catalogue.UpdateInstallerPath = documents + "setup.exe";
+    catalogue.BackupFilePattern = documents + "pattern";
+
+    const auto writesNamed = [&](const SaveGroup& group, const std::string& name) {
+        for (const std::string& write : writesOf(group))
+            if (write.find("|" + name + "=") != std::string::npos) return write;
+        return std::string("(not written)");
+    };
+    EXPECT_EQ(writesNamed(backupGroup(catalogue), "Backup Folder"), "text Backup|Backup Folder=[My Documents]\\Backups\\");
+    EXPECT_EQ(writesNamed(filePathsGroup(catalogue), "Images Path"), "text File Paths|Images Path=[My Documents]\\Images\\");
+    EXPECT_EQ(writesNamed(filesGroup(catalogue), "file 0"), "text Files|file 0=[My Documents]\\f.qmn");
+    EXPECT_EQ(writesNamed(mruGroup(catalogue), "file 2"), "text MRU|file 2=[My Documents]\\m.qmn");
+    EXPECT_EQ(writesNamed(miscellaneousGroup(catalogue), "Current File"),
+              "text Miscellaneous|Current File=" + documents + "current.qmn");
+    EXPECT_EQ(writesNamed(updatesGroup(catalogue), "Update Installer Path"),
+              "text Updates|Update Installer Path=" + documents + "setup.exe");
+    EXPECT_EQ(writesNamed(backupGroup(catalogue), "Backup File Pattern"),
+              "text Backup|Backup File Pattern=" + documents + "pattern");
 }
 
 TEST(ShortTextField, KeepsAtMostItsCapacity) {
