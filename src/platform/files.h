@@ -2,7 +2,10 @@
 // "/"), and a relative path is taken from the current folder, backslashes or not.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "platform/status.h"
 
 namespace platform {
 
@@ -19,6 +22,24 @@ std::string currentDirectory();
 
 // The absolute path of the running program file.
 std::string programPath();
+
+// Appends Text to the file as it stands (no line end is added), creating the file when it is
+// missing but never its folder. The file is opened, written and closed again; the status is the
+// error of the first of these steps that failed (a missing folder: kErrorPathNotFound; a
+// read-only file: kErrorAccessDenied). On POSIX a file without any write permission counts as
+// read-only for every user, as the Windows attribute does.
+[[nodiscard]] Status appendToFile(const std::string& path, const std::string& text);
+
+// Creates one folder; its parent must exist (else kErrorPathNotFound). A folder or file of that
+// name already there is kErrorAlreadyExists.
+[[nodiscard]] Status createDirectory(const std::string& path);
+
+// The calling thread's last error number (GetLastError; POSIX: errno as its Windows number).
+uint32_t lastError();
+
+// The system's text for an error number, without the line end the system adds (FormatMessageA;
+// POSIX: our own text for the Windows number).
+std::string errorMessage(uint32_t error);
 
 }  // namespace platform
 

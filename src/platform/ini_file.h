@@ -1,13 +1,57 @@
-// The initialisation-file service: one object per file.
+// The initialisation-file service: one object per file, reading and writing "name=value" entries
+// in "[section]"s. Windows: the profile API (GetPrivateProfileStringA, WritePrivateProfileStringA).
+// POSIX: our own implementation of the same rules (platform/ini_text.h) on the Z: view.
 #pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ini_text.h"
+#include "platform/status.h"
 
 namespace platform {
 
 class IniFile {
 public:
-    IniFile() = default;
+    // Names the file; nothing is read or created until the first call. A missing file reads as
+    // a file without sections; the first write creates it (never its folder).
+    explicit IniFile(std::string fileName);
+    // Releases the object and writes nothing: data not yet written out by flush() stays with
+    // the system's own cache (Windows) or was already written (POSIX).
+    ~IniFile();
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
+
+    const std::string& fileName() const { return fileName_; }
+
+    // The value of Name in Section, at most ini::kMaxValueLength characters, without the
+    // quotes around it; Default (without its trailing blanks) when there is no such value or
+    // the file cannot be read. Section and Name are matched without regard to letter case.
+    std::string readString(const std::string& section, const std::string& name, const std::string& defaultValue) const;
+
+    // The names of the values in Section, in file order (at most ini::kNamesCapacity characters
+    // of names). Empty when the section or the file is missing.
+    std::vector<std::string> valueNames(const std::string& section) const;
+
+    // Writes Name=Value in Section, creating the file and the section when missing. The file is
+    // written before the call returns. A text with a line break or a NUL, a name with "=" or
+    // starting with "[", or a section name with "]" is refused (kErrorInvalidParameter) and the
+    // file stays as it was. On POSIX only the line of the value changes, and the file is
+    // replaced through a temporary file in its folder, so that it is never half written.
+    [[nodiscard]] Status writeString(const std::string& section, const std::string& name, const std::string& value);
+
+    // Removes Name from Section; success when there was nothing to remove.
+    [[nodiscard]] Status deleteValue(const std::string& section, const std::string& name);
+
+    // Has the system write out what it keeps of this file. Nothing is reported: Windows' flush
+    // call has no result to examine.
+    void flush();
+
+private:
+    struct Cache;  // what one side keeps between calls
+    std::string fileName_;
+    std::unique_ptr<Cache> cache_;
 };
 
 }  // namespace platform

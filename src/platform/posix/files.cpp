@@ -1,14 +1,19 @@
 // POSIX side of the files service, in the Z: view.
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <string_view>
 #include <vector>
 
+#include "platform/error_codes.h"
+#include "platform/posix/file_io.h"
+#include "platform/posix/windows_errors.h"
 #include "platform/posix/z_view.h"
 
 namespace platform {
@@ -101,6 +106,31 @@ std::string programPath() {
     buffer.resize(static_cast<size_t>(length));
     return posix::windowsPathFromHost(buffer);
 }
+
+Status appendToFile(const std::string& path, const std::string& text) {
+    const auto host = posix::hostPathFromWindows(path);
+    if (!host) return Status::failure(kErrorPathNotFound);
+    posix::UniqueFd file(open(host->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (!file.valid()) return Status::failure(posix::windowsErrorFromCreateErrno(errno));
+    struct stat info {};
+    if (fstat(file.get(), &info) != 0) return Status::failure(posix::windowsErrorFromErrno(errno));
+    if (posix::isReadOnlyFile(info)) return Status::failure(kErrorAccessDenied);
+    if (!posix::writeAll(file.get(), text.data(), text.size()))
+        return Status::failure(posix::windowsErrorFromErrno(errno));
+    if (file.close() != 0) return Status::failure(posix::windowsErrorFromErrno(errno));
+    return Status::success();
+}
+
+Status createDirectory(const std::string& path) {
+    const auto host = posix::hostPathFromWindows(path);
+    if (!host) return Status::failure(kErrorPathNotFound);
+    if (mkdir(host->c_str(), 0777) != 0) return Status::failure(posix::windowsErrorFromCreateErrno(errno));
+    return Status::success();
+}
+
+uint32_t lastError() { return posix::windowsErrorFromErrno(errno); }
+
+std::string errorMessage(uint32_t error) { return posix::windowsErrorText(error); }
 
 namespace posix {
 

@@ -1,0 +1,92 @@
+// The text of an initialisation file, read and edited the way the Windows profile API does it.
+// Shared by both sides of the seam: bytes in, values and edited bytes out, no file access. The
+// POSIX initialisation-file service is built on it; both sides use its write check.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::ini {
+
+// A value read is cut to this many characters (the profile API's buffer of 2048, less its NUL).
+inline constexpr size_t kMaxValueLength = 2047;
+// A listing of value names fills at most this many characters, each name with its NUL and the
+// list with one more (the profile API's buffer).
+inline constexpr size_t kNamesCapacity = 16384;
+
+// Whether a write can be stored without changing the meaning of the file: no line break or NUL
+// anywhere, no "=" in the name and no "[" at its start (the line would turn into an entry of
+// another name or into a section header), no "]" in the section name.
+bool canWrite(std::string_view section, std::string_view name, std::string_view value);
+
+// One file's bytes. Lines end at CR LF, LF or CR. A line whose first non-blank character is "["
+// and that holds a "]" opens the section named between the "[" and its last "]"; other lines
+// are entries, "name=value" or a bare name. Lines before the first header form the section
+// with the empty name. Blanks (tab, LF, VT, FF, CR, SUB and space) around section names, names
+// and values do not count; a NUL ends a name or a value. Sections and names are matched
+// without regard to letter case (ANSI upper case). Where a section or a name appears twice,
+// the first one counts.
+class IniText {
+public:
+    IniText() = default;
+    explicit IniText(std::string text);
+
+    const std::string& text() const { return text_; }
+
+    // The value of Name in the first Section of that name, without the quotes around it when it
+    // is quoted with ' or ", at most kMaxValueLength characters. Default, without its trailing
+    // blanks, when the section has no such name or the name has no "=".
+    std::string readString(std::string_view section, std::string_view name, std::string_view defaultValue) const;
+
+    // The names of the entries with "=" in the first Section of that name, in file order;
+    // comments (names starting with ";") and empty names are left out. At most kNamesCapacity
+    // characters in all: a name that does not fit is cut and ends the list.
+    std::vector<std::string> valueNames(std::string_view section) const;
+
+    // Sets Name in the first Section of that name. An existing entry keeps its line, its name,
+    // its blanks up to the value and its line end; only the value is replaced. A new entry goes
+    // after the last non-blank line of the section; a new section, with its entry, goes to the
+    // end of the file. Leading blanks of Value are dropped. Returns false when the text is
+    // unchanged (the value was already there). The caller checks canWrite() first.
+    bool setValue(std::string_view section, std::string_view name, std::string_view value);
+
+    // Removes the first line of that Name (with or without "=") found in the sections of that
+    // name, with its line end. Returns false when there is none.
+    bool removeValue(std::string_view section, std::string_view name);
+
+private:
+    // Offsets into text_, so that copies stay valid.
+    struct Span {
+        size_t begin = 0;
+        size_t end = 0;
+    };
+    struct Line {
+        size_t begin = 0;  // first byte of the line
+        size_t end = 0;    // end of the content, before the line end
+        size_t next = 0;   // first byte after the line end
+        bool blank = true;
+        bool header = false;
+        bool hasValue = false;
+        size_t section = 0;  // 0: before the first header; n: after the n-th header
+        Span name;           // header or entry name, trimmed, cut at a NUL
+        Span value;          // entry value, trimmed, cut at a NUL
+        size_t valueStart = 0;  // first byte after "=" and the blanks that follow it
+    };
+
+    void parse();
+    std::string_view view(Span span) const { return std::string_view(text_).substr(span.begin, span.end - span.begin); }
+    // The number of the first section of that name; npos when there is none.
+    size_t findSection(std::string_view section) const;
+    // The index of the first entry line of that name in section number Section; npos if none.
+    size_t findEntry(size_t section, std::string_view name) const;
+    // The line end that new lines get: the file's first one, CR LF in a file without any.
+    std::string_view newLineEnd() const;
+
+    std::string text_;
+    std::vector<Line> lines_;
+    std::vector<Span> sectionNames_;  // [0] is the part before the first header
+};
+
+}  // namespace platform::ini

@@ -1,0 +1,265 @@
+// The initialisation-file service's contract: one table of files, changes, reads and expected
+// bytes, run against our service natively and against the profile API under wine.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/error_codes.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/ini_file_side.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct Change {
+    enum Kind { Write, Delete } kind;
+    std::string section;
+    std::string name;
+    std::string value;
+    uint32_t expectedError = platform::kErrorSuccess;
+};
+
+struct Read {
+    std::string section;
+    std::string name;
+    std::string defaultValue;
+    std::string expected;
+};
+
+struct Listing {
+    std::string section;
+    std::vector<std::string> expected;
+};
+
+struct IniCase {
+    const char* name;
+    std::optional<std::string> before;  // absent: no file
+    std::vector<Change> changes;
+    std::vector<Read> reads;
+    std::vector<Listing> listings;
+    // The file afterwards; rows without changes expect it as it was. Absent: no file.
+    std::optional<std::string> after = std::nullopt;
+    // Set for rows that only our service meets, with the reason.
+    const char* oursOnly = nullptr;
+};
+
+// wine's profile API writes the whole file out again on every change, normalising line ends,
+// blank lines and blanks (Windows edits the one line in place, as ours does).
+constexpr char kWineRewrites[] = "wine rewrites the whole file";
+
+Change write(std::string section, std::string name, std::string value,
+             uint32_t expectedError = platform::kErrorSuccess) {
+    return Change{Change::Write, std::move(section), std::move(name), std::move(value), expectedError};
+}
+
+Change remove(std::string section, std::string name) {
+    return Change{Change::Delete, std::move(section), std::move(name), {}, platform::kErrorSuccess};
+}
+
+std::optional<std::string> fileBytes(const std::string& path) {
+    std::ifstream file(platform::hostPath(path), std::ios::binary);
+    if (!file) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+size_t entriesIn(const TempFolder& folder) {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder.host()), {}));
+}
+
+const std::string kLongValue(3000, 'v');
+const std::string kCp1252Bytes = "\x81\x8D\x90\x9D\xA0\xFF";
+
+const std::vector<IniCase>& cases() {
+    static const std::vector<IniCase> table = {
+        {"missing file reads as empty", std::nullopt, {}, {{"s", "a", "dflt", "dflt"}}, {{"s", {}}}, std::nullopt},
+        {"a write creates the file and the section", std::nullopt, {write("Main", "a", "1")},
+         {{"main", "A", "", "1"}}, {{"MAIN", {"a"}}}, "[Main]\r\na=1\r\n"},
+        {"a new section goes to the end", "[s]\r\na=1\r\n", {write("t", "b", "2")}, {{"t", "b", "", "2"}}, {},
+         "[s]\r\na=1\r\n[t]\r\nb=2\r\n"},
+        {"a new name goes after the last entry of its section", "[s]\r\na=1\r\n[t]\r\nb=2\r\n",
+         {write("S", "c", "3")}, {}, {{"s", {"a", "c"}}}, "[s]\r\na=1\r\nc=3\r\n[t]\r\nb=2\r\n"},
+        {"a value is replaced and its name keeps its spelling", "[Sect]\r\nName=old\r\n",
+         {write("SECT", "NAME", "new")}, {{"sect", "name", "", "new"}}, {}, "[Sect]\r\nName=new\r\n"},
+        {"blanks around names and values do not count, quotes go",
+         "[ s ]\r\n\t a \t= \t x y \t\r\nq=\"quoted\"\r\nsq='single'\r\nhalf=\"open\r\n",
+         {},
+         {{"s", "a", "", "x y"}, {"s", "q", "", "quoted"}, {"s", "sq", "", "single"}, {"s", "half", "", "\"open"}},
+         {{"s", {"a", "q", "sq", "half"}}}},
+        {"an empty value is a value, a bare name is not", "[s]\r\ne=\r\nbare\r\n;c=1\r\n", {},
+         {{"s", "e", "d", "", }, {"s", "bare", "d", "d"}, {"s", "missing", "d  ", "d"}}, {{"s", {"e"}}}},
+        {"a value is read up to 2047 characters", std::nullopt, {write("s", "k", kLongValue)},
+         {{"s", "k", "", kLongValue.substr(0, 2047)}}, {}, "[s]\r\nk=" + kLongValue + "\r\n"},
+        {"a very long last line without a line end", "[s]\r\nk=" + std::string(100000, 'v'), {},
+         {{"s", "k", "", std::string(2047, 'v')}}, {{"s", {"k"}}}},
+        {"the first of two sections of one name counts", "[s]\r\na=1\r\n[S]\r\nb=2\r\n", {write("s", "b", "3")},
+         {{"s", "a", "", "1"}, {"s", "b", "", "3"}}, {{"s", {"a", "b"}}}, "[s]\r\na=1\r\nb=3\r\n[S]\r\nb=2\r\n"},
+        {"the first of two names counts", "[s]\r\na=1\r\nA=2\r\n", {write("s", "a", "9")}, {{"s", "a", "", "9"}},
+         {{"s", {"a", "A"}}}, "[s]\r\na=9\r\nA=2\r\n"},
+        {"a header without its bracket is an entry of the section before", "[s]\r\n[t\r\nx=1\r\n", {},
+         {{"s", "x", "", "1"}, {"t", "x", "d", "d"}}, {{"s", {"x"}}}},
+        {"a section name ends at its last bracket", "[ a]b ] tail\r\nk=v\r\n", {}, {{"a]b", "k", "", "v"}}, {}},
+        {"CR LF and LF line ends mixed", "[s]\na=1\r\nb=2\n[t]\r\nc=3", {},
+         {{"s", "a", "", "1"}, {"s", "b", "", "2"}, {"t", "c", "", "3"}}, {{"s", {"a", "b"}}}},
+        {"a lone CR ends a line", "[s]\ra=1\rb=2\r", {}, {{"s", "a", "", "1"}, {"s", "b", "", "2"}}, {}},
+        {"a NUL ends a name or a value", "[s]\r\na\0x=1\r\nb=2\0junk\r\n[t\0u]\r\nc=3\r\n"s, {},
+         {{"s", "a", "", "1"}, {"s", "b", "", "2"}, {"t", "c", "", "3"}}, {}},
+        {"a UTF-8 mark does not hide the first header", "\xEF\xBB\xBF[s]\r\na=1\r\n", {}, {{"s", "a", "", "1"}}, {}},
+        {"a value without a final line end gets one before the next", "[s]\r\na=1", {write("s", "b", "2")}, {},
+         {}, "[s]\r\na=1\r\nb=2\r\n"},
+        {"8-bit text stays as it stands", "[s]\r\nx=" + kCp1252Bytes + "\r\n", {write("s", "y", kCp1252Bytes)},
+         {{"s", "y", "", kCp1252Bytes}}, {}, "[s]\r\nx=" + kCp1252Bytes + "\r\ny=" + kCp1252Bytes + "\r\n"},
+        {"writing the value already there leaves the file alone", "[s]\n  a = 1  \n\n", {write("s", "a", "1")}, {},
+         {}, "[s]\n  a = 1  \n\n"},
+        {"a line break in a value is refused", "[s]\r\na=1\r\n",
+         {write("s", "a", "2\r\nb=3", platform::kErrorInvalidParameter),
+          write("s", "c", "x\ny", platform::kErrorInvalidParameter)},
+         {{"s", "a", "", "1"}, {"s", "b", "d", "d"}}, {}, "[s]\r\na=1\r\n"},
+        {"a name that would be another entry or a header is refused", "[s]\r\na=1\r\n",
+         {write("s", "b\r\n[t]", "1", platform::kErrorInvalidParameter),
+          write("s", "a=b", "1", platform::kErrorInvalidParameter),
+          write("s", " [t", "]", platform::kErrorInvalidParameter)},
+         {}, {{"s", {"a"}}}, "[s]\r\na=1\r\n"},
+        {"a section name with a line break or a bracket is refused", "[s]\r\na=1\r\n",
+         {write("s]\r\n[t", "a", "1", platform::kErrorInvalidParameter),
+          write("a]b", "a", "1", platform::kErrorInvalidParameter)},
+         {}, {}, "[s]\r\na=1\r\n"},
+        {"a deletion removes the line", "[s]\r\na=1\r\nb=2\r\n", {remove("S", "A")}, {{"s", "a", "d", "d"}},
+         {{"s", {"b"}}}, "[s]\r\nb=2\r\n"},
+        {"deleting the last value leaves the header", "[s]\r\na=1\r\n[t]\r\nb=2\r\n", {remove("s", "a")}, {},
+         {{"s", {}}}, "[s]\r\n[t]\r\nb=2\r\n"},
+        {"deleting what is not there changes nothing", "[s]\r\na=1\r\n", {remove("s", "zz"), remove("u", "a")}, {},
+         {}, "[s]\r\na=1\r\n"},
+        {"a bare name can be deleted", "[s]\r\nbare\r\na=1\r\n", {remove("s", "bare")}, {}, {}, "[s]\r\na=1\r\n"},
+        {"a deletion takes the first match in any section of that name", "[s]\r\na=1\r\n[s]\r\nb=2\r\n",
+         {remove("s", "b")}, {}, {}, "[s]\r\na=1\r\n[s]\r\n"},
+
+        // Bytes that only an edit of the one line keeps.
+        {"an edit keeps comments, blank lines, unknown lines and line ends",
+         "; head\n\n[s]\n  a = 1  \nunknown line\n\n[t]\r\nb=2\r\n", {write("s", "a", "9")}, {{"s", "a", "", "9"}},
+         {}, "; head\n\n[s]\n  a = 9\nunknown line\n\n[t]\r\nb=2\r\n", kWineRewrites},
+        {"a new name goes before the blank lines that end its section", "[s]\na=1\n\n[t]\nb=2\n",
+         {write("s", "c", "3")}, {}, {}, "[s]\na=1\nc=3\n\n[t]\nb=2\n", kWineRewrites},
+        {"a deletion keeps every other byte", "[s]\n; c\n a = 1 \n\nb=2", {remove("s", "a")}, {}, {{"s", {"b"}}},
+         "[s]\n; c\n\nb=2", kWineRewrites},
+        {"NUL bytes elsewhere survive an edit", "[s]\r\nb=2\0junk\r\n"s, {write("s", "a", "1")}, {}, {},
+         "[s]\r\nb=2\0junk\r\na=1\r\n"s, kWineRewrites},
+        {"a lone CR ends a line and is kept", "[s]\ra=1\rb=2\r", {write("s", "a", "5")},
+         {{"s", "a", "", "5"}, {"s", "b", "", "2"}}, {}, "[s]\ra=5\rb=2\r", kWineRewrites},
+    };
+    return table;
+}
+
+TEST(IniFile, Contract) {
+    for (const IniCase& row : cases()) {
+        SCOPED_TRACE(row.name);
+        if (row.oursOnly != nullptr && !iniServiceIsOurs()) continue;
+        TempFolder folder;
+        const std::string path = folder.path("test.ini");
+        if (row.before) folder.writeFile("test.ini", *row.before);
+        {
+            platform::IniFile ini(path);
+            for (const Change& change : row.changes) {
+                SCOPED_TRACE(change.section + " / " + change.name);
+                const platform::Status status = change.kind == Change::Write
+                                                    ? ini.writeString(change.section, change.name, change.value)
+                                                    : ini.deleteValue(change.section, change.name);
+                EXPECT_EQ(status.error, change.expectedError);
+            }
+            for (const Read& read : row.reads) {
+                SCOPED_TRACE(read.section + " / " + read.name);
+                EXPECT_EQ(ini.readString(read.section, read.name, read.defaultValue), read.expected);
+            }
+            for (const Listing& listing : row.listings) {
+                SCOPED_TRACE(listing.section);
+                EXPECT_EQ(ini.valueNames(listing.section), listing.expected);
+            }
+            ini.flush();
+        }
+        const std::optional<std::string> after = row.changes.empty() ? row.before : row.after;
+        EXPECT_EQ(fileBytes(path), after);
+        EXPECT_EQ(entriesIn(folder), after ? 1u : 0u) << "no temporary file stays behind";
+    }
+}
+
+// A file without write permission while it lives, so that its folder can be removed afterwards.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(std::string path) : path_(std::move(path)) { set(std::filesystem::perm_options::remove); }
+    ~ReadOnlyFile() { set(std::filesystem::perm_options::add); }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+private:
+    void set(std::filesystem::perm_options how) const {
+        namespace fs = std::filesystem;
+        std::error_code ignored;
+        fs::permissions(platform::hostPath(path_), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        how, ignored);
+    }
+    std::string path_;
+};
+
+TEST(IniFile, WritesFailWhereTheFileCannotBeWritten) {
+    TempFolder folder;
+    platform::IniFile missingFolder(folder.path("missing\\test.ini"));
+    EXPECT_EQ(missingFolder.writeString("s", "a", "1").error, platform::kErrorPathNotFound);
+    EXPECT_EQ(missingFolder.deleteValue("s", "a").error, platform::kErrorPathNotFound);
+    EXPECT_FALSE(platform::directoryExists(folder.path("missing")));
+
+    const std::string probe = folder.writeFile("probe.txt", "");
+    const ReadOnlyFile readOnlyProbe(probe);
+    // wine lets a process running as root write a read-only file.
+    if (platform::appendToFile(probe, "").ok()) GTEST_SKIP() << "read-only files can be written here";
+
+    const std::string path = folder.writeFile("test.ini", "[s]\r\na=1\r\n");
+    const ReadOnlyFile readOnlyIni(path);
+    platform::IniFile readOnly(path);
+    EXPECT_EQ(readOnly.writeString("s", "a", "2").error, platform::kErrorAccessDenied);
+    EXPECT_EQ(readOnly.writeString("s", "b", "2").error, platform::kErrorAccessDenied);
+    EXPECT_EQ(readOnly.deleteValue("s", "a").error, platform::kErrorAccessDenied);
+    EXPECT_EQ(readOnly.readString("s", "a", ""), "1");
+    readOnly.flush();
+    EXPECT_EQ(fileBytes(path), "[s]\r\na=1\r\n");
+}
+
+TEST(IniFile, ListingStopsAtItsCapacity) {
+    TempFolder folder;
+    std::string text = "[s]\r\n";
+    std::vector<std::string> names;
+    for (int i = 0; i < 2000; ++i) {
+        names.push_back("name_number_" + std::to_string(i));
+        text += names.back() + "=1\r\n";
+    }
+    platform::IniFile ini(folder.writeFile("test.ini", text));
+    const std::vector<std::string> listed = ini.valueNames("s");
+    ASSERT_FALSE(listed.empty());
+    size_t total = 1;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        total += listed[i].size() + 1;
+        if (i + 1 < listed.size()) EXPECT_EQ(listed[i], names[i]);
+        else EXPECT_EQ(names[i].compare(0, listed[i].size(), listed[i]), 0) << "the last name may be cut";
+    }
+    EXPECT_LE(total, platform::ini::kNamesCapacity);
+    EXPECT_GT(total, platform::ini::kNamesCapacity - 20) << "the listing fills its capacity";
+}
+
+TEST(IniFile, OtherWritersAreSeen) {
+    TempFolder folder;
+    const std::string path = folder.writeFile("test.ini", "[s]\r\na=1\r\n");
+    platform::IniFile ini(path);
+    EXPECT_EQ(ini.readString("s", "a", ""), "1");
+    folder.writeFile("test.ini", "[s]\r\na=22\r\n");
+    EXPECT_EQ(ini.readString("s", "a", ""), "22");
+    ASSERT_TRUE(ini.writeString("s", "b", "3").ok());
+    EXPECT_EQ(ini.readString("s", "a", ""), "22");
+}
+
+}  // namespace
