@@ -185,7 +185,8 @@ bool IniText::setValue(std::string_view section, std::string_view name, std::str
     } else if (const size_t index = findEntry(number, entryName); index != std::string_view::npos) {
         const Line& line = lines_[index];
         if (line.hasValue) {
-            if (view(line.value) == value) return false;
+            const std::string_view stored(text_.data() + line.valueStart, line.end - line.valueStart);
+            if (view(line.value) == value || stored == value) return false;
             text_.replace(line.valueStart, line.end - line.valueStart, value);
         } else {
             text_.replace(line.name.end, line.end - line.name.end, "=" + std::string(value));
