@@ -181,7 +181,8 @@ bool IniText::setValue(std::string_view section, std::string_view name, std::str
     const size_t number = findSection(sectionName);
     if (number == std::string_view::npos) {
         if (!text_.empty() && !isLineEnd(text_.back())) text_ += lineEnd;
-        text_ += "[" + std::string(sectionName) + "]" + lineEnd + entryText + lineEnd;
+        text_.append(1, '[').append(sectionName).append(1, ']').append(lineEnd);
+        text_.append(entryText).append(lineEnd);
     } else if (const size_t index = findEntry(number, entryName); index != std::string_view::npos) {
         const Line& line = lines_[index];
         if (line.hasValue) {
@@ -189,7 +190,8 @@ bool IniText::setValue(std::string_view section, std::string_view name, std::str
             if (view(line.value) == value || stored == value) return false;
             text_.replace(line.valueStart, line.end - line.valueStart, value);
         } else {
-            text_.replace(line.name.end, line.end - line.name.end, "=" + std::string(value));
+            const std::string assignment = std::string("=").append(value);
+            text_.replace(line.name.end, line.end - line.name.end, assignment);
         }
     } else {
         const Line* last = nullptr;
