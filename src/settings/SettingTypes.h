@@ -2,8 +2,6 @@
 // values, the fixed-capacity short text and the two file lists.
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,26 +17,16 @@ template <size_t Capacity>
 class ShortText {
 public:
     ShortText() = default;
-    ShortText(std::string_view Text) { assign(Text); }  // NOLINT: assigned like a string
-    ShortText& operator=(std::string_view Text) {
-        assign(Text);
+    ShortText(std::string_view Value) : Text(Value.substr(0, Capacity)) {}
+    ShortText& operator=(std::string_view Value) {
+        Text = Value.substr(0, Capacity);
         return *this;
     }
 
-    std::string str() const { return std::string(Chars.data(), Length); }
-    size_t size() const { return Length; }
-    static constexpr size_t capacity() { return Capacity; }
-    bool operator==(const ShortText&) const = default;
+    const std::string& str() const { return Text; }
 
 private:
-    void assign(std::string_view Text) {
-        Length = std::min(Text.size(), Capacity);
-        std::copy_n(Text.data(), Length, Chars.data());
-        std::fill(Chars.begin() + static_cast<std::ptrdiff_t>(Length), Chars.end(), '\0');
-    }
-
-    std::array<char, Capacity> Chars{};
-    size_t Length = 0;
+    std::string Text;
 };
 
 // The editor's open files, in order; saved as the "Files" list.
