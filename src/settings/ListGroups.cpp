@@ -2,6 +2,7 @@
 // list do not survive.
 #include "globals/TextRoutines.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "settings/GroupTables.h"
 #include "settings/SectionNames.h"
 
@@ -44,7 +45,10 @@ void guardSaveFiles(const std::function<void()>& Body) {
     try {
         Body();
     } catch (...) {
-        platform::showMessageBox(kSaveFilesErrorHead, std::string(AppExeName) + kSaveFilesCaptionSuffix,
+        // The box names the thread's last system error, whatever the exception was.
+        const uint32_t Error = platform::lastError();
+        const std::string Text = kSaveFilesErrorHead + platform::errorMessage(Error);
+        platform::showMessageBox(Text, std::string(AppExeName) + kSaveFilesCaptionSuffix,
                                  platform::kMbOk | platform::kMbIconError | platform::kMbSetForeground,
                                  platform::BoxOwner::ApplicationWindow);
     }
