@@ -98,6 +98,9 @@ Status deleteKey(const Key& parent, std::string_view path);
 Status subKeyNames(const Key& key, std::vector<std::string>& names);
 Status valueNames(const Key& key, std::vector<std::string>& names);
 
+// Where the hive of `root` is kept, for messages: its file on POSIX, nothing on Windows.
+std::string hiveLocation(Root root);
+
 // Puts both hives of this process (and of the programs it starts) in `hostFolder`, exactly as
 // QM_REGISTRY_DIR does; empty text returns them to their usual places. Answers false where the
 // system has a single registry (Windows), which a caller then has to clean up itself.

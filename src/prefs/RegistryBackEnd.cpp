@@ -2,14 +2,33 @@
 // alone, or one key directly.
 #include <memory>
 
+#include "platform/error_codes.h"
 #include "prefs/ConfigCommon.h"
 #include "prefs/RegistryEntries.h"
 #include "prefs/RegistryHandle.h"
+#include "prefs/StoreError.h"
 
 namespace {
 
 // The direct location probes the product key itself, whatever key is being opened.
 constexpr char kProductKey[] = "Software\\Velmora Labs\\Quillmark 4";
+
+constexpr char kHiveUnreadable[] = "The registry hive %s is damaged or is not a registry hive (error %u).";
+
+// An open that failed because the hive itself cannot be used says so, instead of passing for a
+// missing key.
+bool Opened(const TRegistryHandle& Handle, bool Result) {
+    const uint32_t Error = Handle.LastOpenError();
+    if (Result || (Error != platform::kErrorBadDb && Error != platform::kErrorRegistryCorrupt)) return Result;
+    std::string Location = platform::registry::hiveLocation(Handle.RootKey());
+    Location = Location.empty() ? std::string(Handle.RootKey() == TRegistryRoot::LocalMachine ? "HKEY_LOCAL_MACHINE"
+                                                                                              : "HKEY_CURRENT_USER")
+                                : "\"" + Location + "\"";
+    std::string Text = kHiveUnreadable;
+    Text.replace(Text.find("%u"), 2, std::to_string(Error));
+    Text.replace(Text.find("%s"), 2, Location);
+    throw EStoreError(Text);
+}
 
 TRegistryHandle& HandleIn(std::unique_ptr<TRegistryHandle>& Slot, TRegistryRoot Root) {
     if (!Slot) Slot = std::make_unique<TRegistryHandle>();
@@ -28,7 +47,7 @@ bool TConfigBase::OpenPref_Registry(cfgDataScope Scope, const std::string& Key, 
     if (MachineMode) {
         TRegistryHandle& Machine = HandleIn(Reg, TRegistryRoot::LocalMachine);
         FillSingleLayerEntries(*this, true);
-        return ReadOnly ? Machine.OpenKeyReadOnly(Key) : Machine.OpenKey(Key, CanCreate);
+        return Opened(Machine, ReadOnly ? Machine.OpenKeyReadOnly(Key) : Machine.OpenKey(Key, CanCreate));
     }
 
     TRegistryHandle& Machine = HandleIn(Reg, TRegistryRoot::LocalMachine);
@@ -36,7 +55,7 @@ bool TConfigBase::OpenPref_Registry(cfgDataScope Scope, const std::string& Key, 
     FillLayeredEntries(*this);
     // A machine key that is missing or unreadable leaves the machine layer empty.
     (void)Machine.OpenKeyReadOnly(Key);
-    return ReadOnly ? User.OpenKeyReadOnly(Key) : User.OpenKey(Key, CanCreate);
+    return Opened(User, ReadOnly ? User.OpenKeyReadOnly(Key) : User.OpenKey(Key, CanCreate));
 }
 
 bool TConfigBase::OpenPref_RegistryDirect(cfgDataScope Scope, const std::string& Key, bool CanCreate) {
@@ -44,5 +63,5 @@ bool TConfigBase::OpenPref_RegistryDirect(cfgDataScope Scope, const std::string&
     FillSingleLayerEntries(*this, false);
     TRegistryHandle& Only =
         HandleIn(Reg, MachineWide && Scope == cfgPerMachine ? TRegistryRoot::LocalMachine : TRegistryRoot::CurrentUser);
-    return Only.OpenKey(Key, CanCreate);
+    return Opened(Only, Only.OpenKey(Key, CanCreate));
 }

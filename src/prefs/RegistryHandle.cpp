@@ -108,6 +108,7 @@ bool TRegistryHandle::OpenKey(const std::string& Key, bool CanCreate) {
     reg::Key Opened;
     const platform::Status Result = CanCreate && !Key.empty() ? reg::createKey(From, Relative, Access_, Opened)
                                                               : reg::openKey(From, Relative, Access_, Opened);
+    LastOpenError_ = Result.error;
     if (!Result.ok()) return false;
     MakeCurrent(std::move(Opened), Key);
     return true;
@@ -119,7 +120,8 @@ bool TRegistryHandle::OpenKeyReadOnly(const std::string& Key) {
     for (uint32_t Rights : kReadOnlyRights) {
         const uint32_t Wanted = Rights | (Access_ & reg::kKeyWow64Res);
         reg::Key Opened;
-        if (reg::openKey(From, Relative, Wanted, Opened).ok()) {
+        LastOpenError_ = reg::openKey(From, Relative, Wanted, Opened).error;
+        if (LastOpenError_ == 0) {
             Access_ = Wanted;
             MakeCurrent(std::move(Opened), Key);
             return true;

@@ -26,6 +26,8 @@ public:
     void SetAccess(uint32_t Access) { Access_ = Access; }
 
     bool HasCurrentKey() const { return Current_.isOpen(); }
+    // The registry's error number from the last open, 0 after a success.
+    uint32_t LastOpenError() const { return LastOpenError_; }
     // The current key's path from the root, without a leading backslash.
     const std::string& CurrentPath() const { return CurrentPath_; }
 
@@ -82,6 +84,7 @@ private:
     uint32_t Access_ = platform::registry::kKeyAllAccess;
     platform::registry::Key Current_;
     std::string CurrentPath_;
+    uint32_t LastOpenError_ = 0;
 };
 
 // The typed decoding of the reads above, for a value already fetched.

@@ -199,6 +199,8 @@ Status valueNames(const Key& key, std::vector<std::string>& names) {
     return target.hive->values(target.id, names);
 }
 
+std::string hiveLocation(Root root) { return posix::hiveFilePath(root); }
+
 bool relocateHives(const std::string& hostFolder) {
     if (hostFolder.empty())
         ::unsetenv(posix::kRegistryDirVariable);

@@ -141,6 +141,8 @@ Status valueNames(const Key& key, std::vector<std::string>& names) {
     return Status::success();
 }
 
+std::string hiveLocation(Root) { return {}; }
+
 bool relocateHives(const std::string&) { return false; }
 
 }  // namespace platform::registry

@@ -1,0 +1,161 @@
+// Our registry's hive files: where they live, and files that are not hives, which are refused and
+// never written to.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/error_codes.h"
+#include "platform/posix/registry_location.h"
+#include "platform/registry.h"
+#include "prefs/ConfigCommon.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TempRegistry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace reg = platform::registry;
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Runs the sqlite3 shell on a file and gives its output.
+std::string sqliteShell(const fs::path& file, const std::string& sql) {
+    const fs::path output = file.string() + ".out";
+    const std::string command = "sqlite3 '" + file.string() + "' '" + sql + "' >'" + output.string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << readBytes(output);
+    std::string text = readBytes(output);
+    fs::remove(output);
+    return text;
+}
+
+fs::path userHive(const TempRegistry& registry) { return registry.folder()->host() / "HKEY_CURRENT_USER.db"; }
+
+void writeValue(reg::Root root, const std::string& name) {
+    reg::Key key;
+    ASSERT_EQ(reg::createKey(reg::Key(root), "Software\\Velmora Labs", reg::kKeyAllAccess, key).error, 0u);
+    ASSERT_EQ(reg::setValue(key, name, reg::kRegDword, std::string(4, '\1')).error, 0u);
+}
+
+TEST(RegistryHive, BothHivesLiveInTheRegistryFolder) {
+    TempRegistry registry;
+    writeValue(reg::Root::CurrentUser, "user");
+    writeValue(reg::Root::LocalMachine, "machine");
+    const fs::path folder = registry.folder()->host();
+    EXPECT_TRUE(fs::is_regular_file(folder / "HKEY_CURRENT_USER.db"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "HKEY_LOCAL_MACHINE.db"));
+    EXPECT_EQ(reg::hiveLocation(reg::Root::CurrentUser), (folder / "HKEY_CURRENT_USER.db").string());
+    EXPECT_EQ(sqliteShell(folder / "HKEY_CURRENT_USER.db", "PRAGMA journal_mode"), "wal\n");
+}
+
+TEST(RegistryHive, WithoutTheRegistryFolderTheHivesFollowTheUsersConfigFolder) {
+    TempRegistry registry;
+    TempFolder config;
+    const char* home = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedHome = home ? home : "";
+    reg::relocateHives("");
+    ::setenv("XDG_CONFIG_HOME", config.host().c_str(), 1);
+
+    EXPECT_EQ(platform::posix::hiveFilePath(reg::Root::CurrentUser),
+              (config.host() / "registerquillmark" / "HKEY_CURRENT_USER.db").string());
+    EXPECT_EQ(platform::posix::hiveFilePath(reg::Root::LocalMachine),
+              "/var/lib/registerquillmark/HKEY_LOCAL_MACHINE.db");
+    writeValue(reg::Root::CurrentUser, "user");
+    EXPECT_TRUE(fs::is_regular_file(config.host() / "registerquillmark" / "HKEY_CURRENT_USER.db"));
+
+    if (home)
+        ::setenv("XDG_CONFIG_HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    reg::relocateHives(registry.folder()->host().string());
+}
+
+TEST(RegistryHive, FilesThatAreNotHivesAreRefusedAndLeftAsTheyAre) {
+    struct Row {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Row rows[] = {
+        {"a text file", [](const fs::path& f) { std::ofstream(f) << "[HKEY_CURRENT_USER]\n"; }},
+        {"a few bytes", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "\x01\x02"; }},
+        {"an SQLite header and nothing else",
+         [](const fs::path& f) { std::ofstream(f, std::ios::binary) << std::string("SQLite format 3\0", 16); }},
+        {"another program's database",
+         [](const fs::path& f) { sqliteShell(f, "CREATE TABLE notes(x); INSERT INTO notes VALUES(1)"); }},
+        {"a newer hive format",
+         [](const fs::path& f) { sqliteShell(f, "PRAGMA application_id = 1364021831; PRAGMA user_version = 9;"
+                                                " CREATE TABLE keys(x)"); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempRegistry registry;
+        const fs::path hive = userHive(registry);
+        row.make(hive);
+        const std::string before = readBytes(hive);
+
+        reg::Key key;
+        const reg::Key root(reg::Root::CurrentUser);
+        EXPECT_EQ(reg::createKey(root, "Software", reg::kKeyAllAccess, key).error, platform::kErrorBadDb);
+        EXPECT_EQ(reg::openKey(root, "Software", reg::kKeyRead, key).error, platform::kErrorBadDb);
+        std::vector<std::string> names;
+        EXPECT_EQ(reg::subKeyNames(root, names).error, platform::kErrorBadDb);
+        EXPECT_FALSE(key.isOpen());
+        EXPECT_EQ(readBytes(hive), before);
+        EXPECT_FALSE(fs::exists(hive.string() + "-wal"));
+    }
+}
+
+TEST(RegistryHive, TheStoreShowsWhichHiveItCannotUse) {
+    TempRegistry registry;
+    const fs::path hive = userHive(registry);
+    std::ofstream(hive) << "not a hive";
+    TConfigBase store;
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(store.OpenPref(cfgPerUserRoam, "Software\\Velmora Labs\\Quillmark 4", false, false));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.boxes()[0].text.find("The registry hive \"" + hive.string() +
+                                         "\" is damaged or is not a registry hive (error 1009)."),
+              std::string::npos)
+        << boxes.boxes()[0].text;
+    store.ClosePref();
+    EXPECT_EQ(readBytes(hive), "not a hive");
+}
+
+TEST(RegistryHive, AnEmptyFileBecomesAHive) {
+    TempRegistry registry;
+    std::ofstream(userHive(registry)).close();
+    writeValue(reg::Root::CurrentUser, "v");
+    EXPECT_EQ(sqliteShell(userHive(registry), "PRAGMA integrity_check"), "ok\n");
+}
+
+TEST(RegistryHive, DamageInsideAHiveIsReportedAsCorruption) {
+    TempRegistry registry;
+    for (int i = 0; i < 300; ++i) writeValue(reg::Root::CurrentUser, "value " + std::to_string(i));
+    reg::relocateHives(registry.folder()->host().string());  // closes the cached connection
+    const fs::path hive = userHive(registry);
+    sqliteShell(hive, "PRAGMA wal_checkpoint(TRUNCATE)");
+    {
+        // Scribble over every page after the first, where the keys and values are.
+        std::fstream file(hive, std::ios::binary | std::ios::in | std::ios::out);
+        const auto size = fs::file_size(hive);
+        for (std::uintmax_t at = 4096; at + 64 < size; at += 512) {
+            file.seekp(static_cast<std::streamoff>(at));
+            file << std::string(64, '\xa5');
+        }
+    }
+    reg::Key key;
+    reg::Value value;
+    const platform::Status opened =
+        reg::openKey(reg::Key(reg::Root::CurrentUser), "Software\\Velmora Labs", reg::kKeyRead, key);
+    const platform::Status read = opened.ok() ? reg::queryValue(key, "value 7", value) : opened;
+    EXPECT_EQ(read.error, platform::kErrorRegistryCorrupt);
+}
+
+}  // namespace

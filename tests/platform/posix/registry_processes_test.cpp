@@ -1,0 +1,167 @@
+// Our registry shared by processes: writers killed at random moments lose nothing whose write had
+// returned, and writers running at once all get their values in.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <string>
+
+#include "platform/registry.h"
+#include "support/TempRegistry.h"
+
+extern char** environ;
+
+namespace {
+
+namespace reg = platform::registry;
+
+constexpr char kWriterVariable[] = "QM_TEST_REGISTRY_WRITER";
+const std::string kKey = std::string(kTestCompanyKey) + "\\Writers";
+
+// The writer child: "<prefix>:<count>" writes values prefix0 ... into kKey of HKEY_CURRENT_USER
+// and reports each number on standard output once its write has returned.
+int runWriter(const std::string& spec) {
+    const size_t colon = spec.find(':');
+    const std::string prefix = spec.substr(0, colon);
+    const int count = std::atoi(spec.c_str() + colon + 1);
+    reg::Key key;
+    if (!reg::createKey(reg::Key(reg::Root::CurrentUser), kKey, reg::kKeyAllAccess, key).ok()) return 2;
+    for (int i = 0; i < count; ++i) {
+        const std::string data(reinterpret_cast<const char*>(&i), sizeof i);
+        const platform::Status status = reg::setValue(key, prefix + std::to_string(i), reg::kRegDword, data);
+        if (!status.ok()) {
+            std::fprintf(stderr, "write %d failed with %u\n", i, status.error);
+            return 1;
+        }
+        const std::string line = std::to_string(i) + "\n";
+        if (::write(STDOUT_FILENO, line.data(), line.size()) < 0) return 3;
+    }
+    return 0;
+}
+
+// A program started as a writer does its work before any test runs, and ends there.
+const bool kIsWriter = [] {
+    if (const char* spec = std::getenv(kWriterVariable)) std::_Exit(runWriter(spec));
+    return false;
+}();
+
+struct Child {
+    pid_t pid = -1;
+    int output = -1;  // the read end of its standard output, when asked for
+};
+
+Child startWriter(const std::string& spec, bool captureOutput) {
+    int pipeEnds[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (captureOutput) {
+        EXPECT_EQ(::pipe(pipeEnds), 0);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    const std::string setting = std::string(kWriterVariable) + "=" + spec;
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
+    environment.push_back(const_cast<char*>(setting.c_str()));
+    environment.push_back(nullptr);
+    char program[] = "/proc/self/exe";
+    char* arguments[] = {program, nullptr};
+    Child child;
+    EXPECT_EQ(posix_spawn(&child.pid, program, &actions, nullptr, arguments, environment.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    if (captureOutput) {
+        ::close(pipeEnds[1]);
+        child.output = pipeEnds[0];
+    }
+    return child;
+}
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+std::set<std::string> storedNames() {
+    reg::Key key;
+    std::vector<std::string> names;
+    if (reg::openKey(reg::Key(reg::Root::CurrentUser), kKey, reg::kKeyRead, key).ok()) {
+        EXPECT_EQ(reg::valueNames(key, names).error, 0u);
+    }
+    return {names.begin(), names.end()};
+}
+
+std::string integrityCheck(const std::string& hive) {
+    const std::string command = "sqlite3 -readonly '" + hive + "' 'PRAGMA integrity_check'";
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+TEST(RegistryProcesses, AKilledWriterLosesNothingWhoseWriteReturned) {
+    TempRegistry registry;
+    std::mt19937 random(std::random_device{}());
+    constexpr int kValues = 10000;
+    std::set<std::string> confirmed;
+    for (int round = 0; round < 5; ++round) {
+        const std::string prefix = "r" + std::to_string(round) + "-";
+        Child child = startWriter(prefix + ":" + std::to_string(kValues), true);
+        const int killAfter = std::uniform_int_distribution<int>(1, kValues - 1)(random);
+        int lines = 0;
+        std::string pending;
+        char buffer[4096];
+        bool killed = false;
+        ssize_t got;
+        // Everything the child wrote to the pipe before it died counts as confirmed.
+        while ((got = ::read(child.output, buffer, sizeof buffer)) > 0) {
+            pending.append(buffer, static_cast<size_t>(got));
+            size_t end;
+            while ((end = pending.find('\n')) != std::string::npos) {
+                confirmed.insert(prefix + pending.substr(0, end));
+                pending.erase(0, end + 1);
+                ++lines;
+            }
+            if (!killed && lines >= killAfter) {
+                ::kill(child.pid, SIGKILL);
+                killed = true;
+            }
+        }
+        ::close(child.output);
+        const int status = waitFor(child.pid);
+        EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+    }
+
+    const std::set<std::string> stored = storedNames();
+    for (const std::string& name : confirmed) ASSERT_TRUE(stored.count(name)) << name << " was lost";
+    reg::relocateHives(registry.folder()->host().string());
+    EXPECT_EQ(integrityCheck(reg::hiveLocation(reg::Root::CurrentUser)), "ok\n");
+}
+
+TEST(RegistryProcesses, FourWritersAtOnceAllGetTheirValuesIn) {
+    TempRegistry registry;
+    constexpr int kWriters = 4;
+    constexpr int kValues = 5000;
+    std::vector<Child> children;
+    for (int i = 0; i < kWriters; ++i)
+        children.push_back(startWriter("w" + std::to_string(i) + "-:" + std::to_string(kValues), false));
+    for (const Child& child : children) {
+        const int status = waitFor(child.pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(storedNames().size(), static_cast<size_t>(kWriters * kValues));
+}
+
+}  // namespace
