@@ -264,7 +264,8 @@ Status RegistryHive::open(const std::string& hostPath, std::unique_ptr<RegistryH
     int rc = openConnection(hostPath, writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY,
                             connection);
     if (rc == SQLITE_OK) rc = identify(connection.db, identity);
-    if (!writable && (rc & 0xff) == SQLITE_CANTOPEN) {
+    // Without its WAL side files and the right to create them, SQLite refuses to read at all.
+    if (!writable && ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_READONLY)) {
         rc = openConnection(immutableUri(hostPath), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, connection);
         if (rc == SQLITE_OK) rc = identify(connection.db, identity);
     }
