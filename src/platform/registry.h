@@ -23,6 +23,7 @@ inline constexpr uint32_t kRegSz = 1;
 inline constexpr uint32_t kRegExpandSz = 2;
 inline constexpr uint32_t kRegBinary = 3;
 inline constexpr uint32_t kRegDword = 4;
+inline constexpr uint32_t kRegMultiSz = 7;
 
 // Access rights of an open key.
 inline constexpr uint32_t kKeyQueryValue = 0x0001;
@@ -92,6 +93,9 @@ Status deleteValue(const Key& key, std::string_view name);
 
 // Deletes a key that has no subkeys (one with subkeys fails with kErrorAccessDenied).
 Status deleteKey(const Key& parent, std::string_view path);
+
+// Deletes a key with all its subkeys and values, deepest first. A missing key is not an error.
+Status deleteKeyTree(const Key& parent, std::string_view path);
 
 // Names of the subkeys, sorted without regard to letter case, and of the values (in no promised
 // order).

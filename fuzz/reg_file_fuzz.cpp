@@ -1,0 +1,28 @@
+// Fuzzes the REGEDIT text reader, and checks that every value it reads comes back unchanged
+// through the writer and the reader again.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/registry_file.h"
+
+namespace reg = platform::registry;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    (void)reg::readRegFile(bytes, [](const reg::RegFileEntry& entry) {
+        if (entry.kind != reg::RegFileEntry::Kind::Value) return true;
+        const std::string text = std::string(reg::kRegFileHeader) + reg::regFileKeyLine(reg::Root::CurrentUser, "K") +
+                                 reg::regFileValueLines(entry.name, entry.type, entry.data);
+        int values = 0;
+        const auto error = reg::readRegFile(text, [&](const reg::RegFileEntry& again) {
+            if (again.kind != reg::RegFileEntry::Kind::Value) return true;
+            ++values;
+            if (again.name != entry.name || again.type != entry.type || again.data != entry.data) std::abort();
+            return true;
+        });
+        if (error || values != 1) std::abort();
+        return true;
+    });
+    return 0;
+}

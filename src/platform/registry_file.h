@@ -1,0 +1,50 @@
+// The REGEDIT text format that Windows' and wine's registry editors read and write: a pure reader
+// and writer, the same on both sides of the seam. Texts are ANSI (windows-1252) inside.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/registry.h"
+
+namespace platform::registry {
+
+struct RegFileEntry {
+    enum class Kind { Key, DeleteKey, Value, DeleteValue };
+    Kind kind = Kind::Key;
+    size_t line = 0;         // where the entry starts, from 1
+    Root root = Root::CurrentUser;  // Key, DeleteKey
+    std::string path;        // Key, DeleteKey: below the root, "" for the root itself
+    std::string name;        // Value, DeleteValue: "" for the default value
+    uint32_t type = kRegNone;  // Value
+    std::string data;        // Value: the bytes as the A functions see them
+};
+
+struct RegFileError {
+    size_t line = 0;
+    std::string message;
+};
+
+// Reads a whole file: "REGEDIT4" (ANSI), or "Windows Registry Editor Version 5.00" in UTF-16LE
+// with its byte order mark or in UTF-8. Characters without an ANSI form become '?', as they do in
+// the A functions. Hands each entry to `sink` in file order and stops at the first malformed line,
+// whose number and fault it returns; entries before it have been handed over. A value is handed
+// over only once its last line has been read. `sink` may stop the reading by answering false.
+std::optional<RegFileError> readRegFile(std::string_view bytes, const std::function<bool(const RegFileEntry&)>& sink);
+
+// The writer: REGEDIT4 text, lines ending in "\n".
+inline constexpr char kRegFileHeader[] = "REGEDIT4\n\n";
+// "[HKEY_CURRENT_USER\path]\n" (the root alone for an empty path).
+std::string regFileKeyLine(Root root, std::string_view path);
+// One value, as "name"="text", dword:, hex: or hex(N): with long lists folded the way the
+// registry editors fold them. A text goes in quotes only when that keeps its bytes exactly.
+std::string regFileValueLines(std::string_view name, uint32_t type, std::string_view data);
+
+// The root's name in REGEDIT text, and back (either letter case); nothing for other roots.
+std::string_view regFileRootName(Root root);
+std::optional<Root> regFileRoot(std::string_view name);
+
+}  // namespace platform::registry

@@ -1,0 +1,295 @@
+// Reading REGEDIT text: header and character set, key lines, value lines with folded hex lists.
+#include <cctype>
+#include <vector>
+
+#include "platform/registry_file.h"
+#include "platform/registry_file_text.h"
+
+namespace platform::registry {
+namespace {
+
+constexpr std::string_view kHeader4 = "REGEDIT4";
+constexpr std::string_view kHeader5 = "Windows Registry Editor Version 5.00";
+
+constexpr char kNotARegFile[] = "not a registry file: the first line must be REGEDIT4 or "
+                                "Windows Registry Editor Version 5.00";
+constexpr char kUnknownLine[] = "expected a [key] line, a \"name\"= or @= value line, or a comment";
+constexpr char kMissingBracket[] = "the key line has no closing ]";
+constexpr char kAfterBracket[] = "unexpected text after the key line's ]";
+constexpr char kUnknownRoot[] = "unknown root key: only HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE are supported";
+constexpr char kEmptyKeyName[] = "a key name in the path is empty";
+constexpr char kLongKeyName[] = "a key name is longer than 255 characters";
+constexpr char kDeepKey[] = "the key path is deeper than 512 keys";
+constexpr char kValueOutsideKey[] = "a value line before any [key] line";
+constexpr char kValueOfDeletedKey[] = "a value line under a deleted [-key]";
+constexpr char kUnclosedText[] = "a quoted text has no closing quote";
+constexpr char kBadEscape[] = "unknown escape sequence in a quoted text (only \\\\, \\\", \\n and \\r)";
+constexpr char kMissingEquals[] = "expected = after the value name";
+constexpr char kUnknownData[] = "expected \"text\", dword:, hex:, hex(type): or - after =";
+constexpr char kBadDword[] = "dword: takes 1 to 8 hexadecimal digits";
+constexpr char kBadType[] = "hex(type): takes 1 to 8 hexadecimal digits as the type";
+constexpr char kBadHex[] = "a hex list holds two-digit hexadecimal bytes separated by commas";
+constexpr char kContinuationAtEnd[] = "the hex list continues past the end of the file";
+constexpr char kTrailingText[] = "unexpected text after the value";
+
+struct Failure {
+    size_t line;
+    const char* message;
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+std::string_view trimEnd(std::string_view text) {
+    while (!text.empty() && (isBlank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
+    return text;
+}
+
+std::string_view trimStart(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    return text;
+}
+
+// The file as ANSI text, and which header it claims.
+struct Decoded {
+    std::string text;
+    bool unicodeHeader = false;
+};
+
+Decoded decode(std::string_view bytes) {
+    Decoded decoded;
+    if (bytes.size() >= 2 && bytes[0] == '\xff' && bytes[1] == '\xfe') {
+        decoded.text = ansiFromUtf16(bytes.substr(2));
+    } else if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xef\xbb\xbf") {
+        decoded.text = ansiFromUtf8(bytes.substr(3));
+    } else if (bytes.substr(0, kHeader5.size()) == kHeader5) {
+        decoded.text = ansiFromUtf8(bytes);
+    } else {
+        decoded.text = std::string(bytes);
+    }
+    decoded.unicodeHeader = std::string_view(decoded.text).substr(0, kHeader5.size()) == kHeader5;
+    return decoded;
+}
+
+class Reader {
+public:
+    Reader(std::string_view text, bool unicodeHeader, const std::function<bool(const RegFileEntry&)>& sink)
+        : unicode_(unicodeHeader), sink_(sink) {
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) end = text.size();
+            lines_.push_back(trimEnd(text.substr(start, end - start)));
+            start = end + 1;
+        }
+    }
+
+    std::optional<Failure> run() {
+        const std::string_view header = lines_.empty() ? std::string_view() : lines_[0];
+        if (header != kHeader4 && header != kHeader5) return Failure{1, kNotARegFile};
+        for (index_ = 1; index_ < lines_.size(); ++index_) {
+            const std::string_view line = trimStart(lines_[index_]);
+            std::optional<Failure> failure;
+            if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+            if (line.front() == '[')
+                failure = keyLine(line);
+            else if (line.front() == '"' || line.front() == '@')
+                failure = valueLine(line);
+            else
+                failure = fail(kUnknownLine);
+            if (failure) return failure;
+            if (stopped_) return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+private:
+    Failure fail(const char* message) const { return Failure{index_ + 1, message}; }
+
+    void emit(const RegFileEntry& entry) {
+        if (!sink_(entry)) stopped_ = true;
+    }
+
+    std::optional<Failure> keyLine(std::string_view line) {
+        const size_t close = line.rfind(']');
+        if (close == std::string_view::npos) return fail(kMissingBracket);
+        if (!trimStart(line.substr(close + 1)).empty()) return fail(kAfterBracket);
+        std::string_view path = line.substr(1, close - 1);
+        RegFileEntry entry;
+        entry.line = index_ + 1;
+        entry.kind = RegFileEntry::Kind::Key;
+        if (!path.empty() && path.front() == '-') {
+            entry.kind = RegFileEntry::Kind::DeleteKey;
+            path.remove_prefix(1);
+        }
+        const size_t slash = path.find('\\');
+        const std::optional<Root> root = regFileRoot(path.substr(0, slash));
+        if (!root) return fail(kUnknownRoot);
+        entry.root = *root;
+        if (slash != std::string_view::npos) {
+            const std::string_view below = path.substr(slash + 1);
+            size_t depth = 0;
+            size_t start = 0;
+            while (start <= below.size()) {
+                size_t end = below.find('\\', start);
+                if (end == std::string_view::npos) end = below.size();
+                if (end == start) return fail(kEmptyKeyName);
+                if (end - start > kMaxKeyNameLength) return fail(kLongKeyName);
+                if (++depth > kMaxKeyDepth) return fail(kDeepKey);
+                start = end + 1;
+            }
+            entry.path = std::string(below);
+        }
+        inKey_ = entry.kind == RegFileEntry::Kind::Key;
+        inDeletedKey_ = !inKey_;
+        emit(entry);
+        return std::nullopt;
+    }
+
+    // A quoted text from just after its opening quote; `rest` moves past the closing quote.
+    std::optional<Failure> quoted(std::string_view& rest, std::string& text) {
+        for (size_t i = 0; i < rest.size(); ++i) {
+            const char c = rest[i];
+            if (c == '"') {
+                rest.remove_prefix(i + 1);
+                return std::nullopt;
+            }
+            if (c != '\\') {
+                text += c;
+                continue;
+            }
+            if (++i == rest.size()) break;
+            switch (rest[i]) {
+                case '\\': text += '\\'; break;
+                case '"': text += '"'; break;
+                case 'n': text += '\n'; break;
+                case 'r': text += '\r'; break;
+                default: return fail(kBadEscape);
+            }
+        }
+        return fail(kUnclosedText);
+    }
+
+    std::optional<Failure> valueLine(std::string_view line) {
+        if (inDeletedKey_) return fail(kValueOfDeletedKey);
+        if (!inKey_) return fail(kValueOutsideKey);
+        RegFileEntry entry;
+        entry.line = index_ + 1;
+        std::string_view rest = line.substr(1);
+        if (line.front() == '"')
+            if (auto failure = quoted(rest, entry.name)) return failure;
+        rest = trimStart(rest);
+        if (rest.empty() || rest.front() != '=') return fail(kMissingEquals);
+        rest = trimStart(rest.substr(1));
+
+        if (!rest.empty() && rest.front() == '-') {
+            if (!trimStart(rest.substr(1)).empty()) return fail(kTrailingText);
+            entry.kind = RegFileEntry::Kind::DeleteValue;
+            emit(entry);
+            return std::nullopt;
+        }
+        entry.kind = RegFileEntry::Kind::Value;
+        if (!rest.empty() && rest.front() == '"') {
+            rest.remove_prefix(1);
+            if (auto failure = quoted(rest, entry.data)) return failure;
+            if (!trimStart(rest).empty()) return fail(kTrailingText);
+            entry.type = kRegSz;
+            entry.data += '\0';
+        } else if (startsWithNoCase(rest, "dword:")) {
+            if (auto failure = dword(rest.substr(6), entry.data)) return failure;
+            entry.type = kRegDword;
+        } else if (startsWithNoCase(rest, "hex:")) {
+            entry.type = kRegBinary;
+            if (auto failure = hexList(rest.substr(4), entry.data)) return failure;
+        } else if (startsWithNoCase(rest, "hex(")) {
+            rest.remove_prefix(4);
+            const size_t close = rest.find("):");
+            if (close == 0 || close == std::string_view::npos || close > 8) return fail(kBadType);
+            entry.type = 0;
+            for (char c : rest.substr(0, close)) {
+                if (hexDigit(c) < 0) return fail(kBadType);
+                entry.type = entry.type * 16 + static_cast<uint32_t>(hexDigit(c));
+            }
+            if (auto failure = hexList(rest.substr(close + 2), entry.data)) return failure;
+            // Files of the Unicode editor hold the string types' bytes in UTF-16.
+            if (unicode_ && (entry.type == kRegSz || entry.type == kRegExpandSz || entry.type == kRegMultiSz))
+                entry.data = ansiFromUtf16(entry.data);
+        } else {
+            return fail(kUnknownData);
+        }
+        emit(entry);
+        return std::nullopt;
+    }
+
+    std::optional<Failure> dword(std::string_view digits, std::string& data) {
+        digits = trimEnd(digits);
+        if (digits.empty() || digits.size() > 8) return fail(kBadDword);
+        uint32_t number = 0;
+        for (char c : digits) {
+            if (hexDigit(c) < 0) return fail(kBadDword);
+            number = number * 16 + static_cast<uint32_t>(hexDigit(c));
+        }
+        for (int i = 0; i < 4; ++i) data += static_cast<char>((number >> (8 * i)) & 0xff);
+        return std::nullopt;
+    }
+
+    // Bytes separated by commas; a backslash at the end of a line continues the list on the next.
+    std::optional<Failure> hexList(std::string_view rest, std::string& data) {
+        bool wantByte = false;  // after a comma
+        for (;;) {
+            rest = trimStart(rest);
+            if (rest.empty()) {
+                if (wantByte) return fail(kBadHex);  // a list may not end in a comma
+                return std::nullopt;
+            }
+            if (rest.front() == '\\' && trimStart(rest.substr(1)).empty()) {
+                if (index_ + 1 >= lines_.size()) return fail(kContinuationAtEnd);
+                rest = lines_[++index_];
+                continue;
+            }
+            if (!data.empty() && !wantByte) {
+                if (rest.front() != ',') return fail(kBadHex);
+                rest.remove_prefix(1);
+                wantByte = true;
+                continue;
+            }
+            if (rest.size() < 2 || hexDigit(rest[0]) < 0 || hexDigit(rest[1]) < 0) return fail(kBadHex);
+            data += static_cast<char>(hexDigit(rest[0]) * 16 + hexDigit(rest[1]));
+            rest.remove_prefix(2);
+            wantByte = false;
+        }
+    }
+
+    std::vector<std::string_view> lines_;
+    size_t index_ = 0;
+    bool unicode_;
+    bool inKey_ = false;
+    bool inDeletedKey_ = false;
+    bool stopped_ = false;
+    const std::function<bool(const RegFileEntry&)>& sink_;
+};
+
+}  // namespace
+
+std::optional<RegFileError> readRegFile(std::string_view bytes, const std::function<bool(const RegFileEntry&)>& sink) {
+    const Decoded decoded = decode(bytes);
+    Reader reader(decoded.text, decoded.unicodeHeader, sink);
+    if (const std::optional<Failure> failure = reader.run()) return RegFileError{failure->line, failure->message};
+    return std::nullopt;
+}
+
+}  // namespace platform::registry

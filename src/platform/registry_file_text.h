@@ -1,0 +1,15 @@
+// The REGEDIT text format's character sets, the same on both sides of the seam: windows-1252 as
+// the ANSI code page, UTF-16LE and UTF-8 as the Unicode forms files come in.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::registry {
+
+// Unicode text to ANSI; characters without an ANSI form become '?'. An unpaired surrogate or a
+// malformed UTF-8 sequence counts as one such character; an odd last byte of UTF-16 is kept.
+std::string ansiFromUtf16(std::string_view littleEndian);
+std::string ansiFromUtf8(std::string_view utf8);
+
+}  // namespace platform::registry

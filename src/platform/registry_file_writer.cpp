@@ -1,0 +1,95 @@
+// Writing REGEDIT4 text, and the root names both directions share.
+#include <cctype>
+
+#include "platform/registry_file.h"
+
+namespace platform::registry {
+namespace {
+
+constexpr char kCurrentUser[] = "HKEY_CURRENT_USER";
+constexpr char kLocalMachine[] = "HKEY_LOCAL_MACHINE";
+// The registry editors fold hex lists so that no line passes 80 characters.
+constexpr size_t kFoldColumn = 76;
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+std::string quoted(std::string_view text) {
+    std::string result = "\"";
+    for (char c : text) {
+        switch (c) {
+            case '\\': result += "\\\\"; break;
+            case '"': result += "\\\""; break;
+            case '\n': result += "\\n"; break;
+            case '\r': result += "\\r"; break;
+            default: result += c;
+        }
+    }
+    return result + "\"";
+}
+
+// Text that reads back byte for byte from its quoted form: one final zero, no other, and no line
+// breaks (which only some editors read back from their escapes).
+bool quotable(std::string_view data) {
+    return !data.empty() && data.back() == '\0' && data.find('\0') == data.size() - 1 &&
+           data.find_first_of("\r\n") == std::string_view::npos;
+}
+
+std::string hexNumber(uint32_t number, size_t width) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), kHexDigits[number & 15]);
+        number >>= 4;
+    } while (number != 0 || digits.size() < width);
+    return digits;
+}
+
+std::string hexList(std::string line, std::string_view data) {
+    std::string result;
+    for (size_t i = 0; i < data.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        line += kHexDigits[byte >> 4];
+        line += kHexDigits[byte & 15];
+        if (i + 1 == data.size()) break;
+        line += ',';
+        if (line.size() >= kFoldColumn) {
+            result += line + "\\\n";
+            line = "  ";
+        }
+    }
+    return result + line + "\n";
+}
+
+}  // namespace
+
+std::string_view regFileRootName(Root root) { return root == Root::LocalMachine ? kLocalMachine : kCurrentUser; }
+
+std::optional<Root> regFileRoot(std::string_view name) {
+    auto same = [&](std::string_view known) {
+        if (name.size() != known.size()) return false;
+        for (size_t i = 0; i < name.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(name[i])) != known[i]) return false;
+        return true;
+    };
+    if (same(kCurrentUser)) return Root::CurrentUser;
+    if (same(kLocalMachine)) return Root::LocalMachine;
+    return std::nullopt;
+}
+
+std::string regFileKeyLine(Root root, std::string_view path) {
+    std::string line = "[" + std::string(regFileRootName(root));
+    if (!path.empty()) line += "\\" + std::string(path);
+    return line + "]\n";
+}
+
+std::string regFileValueLines(std::string_view name, uint32_t type, std::string_view data) {
+    const std::string head = (name.empty() ? std::string("@") : quoted(name)) + "=";
+    if (type == kRegSz && quotable(data)) return head + quoted(data.substr(0, data.size() - 1)) + "\n";
+    if (type == kRegDword && data.size() == 4) {
+        uint32_t number = 0;
+        for (size_t i = 0; i < 4; ++i) number |= uint32_t(static_cast<unsigned char>(data[i])) << (8 * i);
+        return head + "dword:" + hexNumber(number, 8) + "\n";
+    }
+    if (type == kRegBinary) return hexList(head + "hex:", data);
+    return hexList(head + "hex(" + hexNumber(type, 1) + "):", data);
+}
+
+}  // namespace platform::registry

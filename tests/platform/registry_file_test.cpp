@@ -1,0 +1,177 @@
+// The REGEDIT text reader and writer: the forms each value takes, the files' character sets, and
+// malformed files, which stop at their first bad line.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/registry_file.h"
+
+namespace {
+
+namespace reg = platform::registry;
+using Kind = reg::RegFileEntry::Kind;
+
+struct Read {
+    std::vector<reg::RegFileEntry> entries;
+    std::optional<reg::RegFileError> error;
+};
+
+Read readAll(std::string_view bytes) {
+    Read result;
+    result.error = reg::readRegFile(bytes, [&](const reg::RegFileEntry& entry) {
+        result.entries.push_back(entry);
+        return true;
+    });
+    return result;
+}
+
+std::string utf16(std::string_view ascii) {
+    std::string bytes;
+    for (char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+TEST(RegFile, ValuesTakeTheirEditorForms) {
+    struct Row {
+        const char* name;
+        std::string valueName;
+        uint32_t type;
+        std::string data;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"dword", "name", reg::kRegDword, std::string("\x2a\0\0\0", 4), "\"name\"=dword:0000002a\n"},
+        {"text with escapes", "name", reg::kRegSz, std::string("a\\b\"c\xe9\0", 7), "\"name\"=\"a\\\\b\\\"c\xe9\"\n"},
+        {"default value", "", reg::kRegSz, std::string("x\0", 2), "@=\"x\"\n"},
+        {"binary", "b", reg::kRegBinary, "\x0a\x1b\x2c", "\"b\"=hex:0a,1b,2c\n"},
+        {"empty binary", "b", reg::kRegBinary, "", "\"b\"=hex:\n"},
+        {"other type", "q", 11, std::string("\1\0", 2), "\"q\"=hex(b):01,00\n"},
+        {"expandable text", "e", reg::kRegExpandSz, std::string("%A%\0", 4), "\"e\"=hex(2):25,41,25,00\n"},
+        {"text without its zero", "t", reg::kRegSz, "ab", "\"t\"=hex(1):61,62\n"},
+        {"text with a line break", "t", reg::kRegSz, std::string("a\nb\0", 4), "\"t\"=hex(1):61,0a,62,00\n"},
+        {"short dword", "d", reg::kRegDword, "\x07", "\"d\"=hex(4):07\n"},
+        {"name with escapes", "a\"b\\", reg::kRegDword, std::string(4, '\0'), "\"a\\\"b\\\\\"=dword:00000000\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string lines = reg::regFileValueLines(row.valueName, row.type, row.data);
+        EXPECT_EQ(lines, row.expected);
+        const Read read = readAll(std::string(reg::kRegFileHeader) + "[HKEY_CURRENT_USER\\K]\n" + lines);
+        ASSERT_FALSE(read.error) << read.error->message;
+        ASSERT_EQ(read.entries.size(), 2u);
+        EXPECT_EQ(read.entries[1].name, row.valueName);
+        EXPECT_EQ(read.entries[1].type, row.type);
+        EXPECT_EQ(read.entries[1].data, row.data);
+    }
+}
+
+TEST(RegFile, LongHexListsFoldAndReadBack) {
+    std::string data;
+    for (int i = 0; i < 300; ++i) data += static_cast<char>(i);
+    const std::string lines = reg::regFileValueLines("blob", reg::kRegBinary, data);
+    size_t start = 0;
+    size_t count = 0;
+    for (size_t end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1, ++count)
+        EXPECT_LE(end - start, 80u);
+    EXPECT_GT(count, 3u);
+    const Read read = readAll(std::string(reg::kRegFileHeader) + "[HKEY_LOCAL_MACHINE]\r\n" + lines);
+    ASSERT_FALSE(read.error);
+    EXPECT_EQ(read.entries.at(1).data, data);
+    EXPECT_EQ(read.entries[1].line, 4u);
+    EXPECT_EQ(read.entries[0].root, reg::Root::LocalMachine);
+    EXPECT_EQ(read.entries[0].path, "");
+}
+
+TEST(RegFile, KeysAndDeletions) {
+    const Read read = readAll(
+        "REGEDIT4\n\n; comment\n[hkey_current_user\\Software\\A b]\n\"v\"=-\n@=-\n[-HKEY_LOCAL_MACHINE\\Software\\Old]\n");
+    ASSERT_FALSE(read.error);
+    ASSERT_EQ(read.entries.size(), 4u);
+    EXPECT_EQ(read.entries[0].kind, Kind::Key);
+    EXPECT_EQ(read.entries[0].path, "Software\\A b");
+    EXPECT_EQ(read.entries[1].kind, Kind::DeleteValue);
+    EXPECT_EQ(read.entries[1].name, "v");
+    EXPECT_EQ(read.entries[2].kind, Kind::DeleteValue);
+    EXPECT_EQ(read.entries[2].name, "");
+    EXPECT_EQ(read.entries[3].kind, Kind::DeleteKey);
+    EXPECT_EQ(read.entries[3].root, reg::Root::LocalMachine);
+    EXPECT_EQ(reg::regFileKeyLine(reg::Root::CurrentUser, "Software\\A"), "[HKEY_CURRENT_USER\\Software\\A]\n");
+}
+
+TEST(RegFile, UnicodeFilesBecomeAnsi) {
+    const std::string body = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n\"t\"=\"";
+    struct Row {
+        const char* name;
+        std::string bytes;
+    };
+    // "caf\u00e9 \u20ac \u4e2d" and an expandable text in UTF-16: "%X%".
+    const std::string tail = "\"\r\n\"e\"=hex(2):25,00,58,00,25,00,00,00\r\n";
+    std::string utf16File = "\xff\xfe" + utf16(body) + utf16("caf") + std::string("\xe9\0 \0\xac\x20 \0\x2d\x4e", 10) +
+                            utf16(tail);
+    const Row rows[] = {
+        {"UTF-16LE", utf16File},
+        {"UTF-8 with its mark", "\xef\xbb\xbf" + body + "caf\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad" + tail},
+        {"UTF-8 without a mark", body + "caf\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad" + tail},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Read read = readAll(row.bytes);
+        ASSERT_FALSE(read.error) << read.error->line << ": " << read.error->message;
+        ASSERT_EQ(read.entries.size(), 3u);
+        EXPECT_EQ(read.entries[1].data, std::string("caf\xe9 \x80 ?\0", 9));
+        EXPECT_EQ(read.entries[2].data, std::string("%X%\0", 4));
+    }
+    // In a REGEDIT4 file the same bytes are ANSI already.
+    const Read ansi = readAll("REGEDIT4\n[HKEY_CURRENT_USER\\K]\n\"e\"=hex(2):25,58,25,00\n\"t\"=\"caf\xe9\"\n");
+    ASSERT_FALSE(ansi.error);
+    EXPECT_EQ(ansi.entries[1].data, std::string("%X%\0", 4));
+    EXPECT_EQ(ansi.entries[2].data, std::string("caf\xe9\0", 5));
+}
+
+TEST(RegFile, MalformedFilesStopAtTheirFirstBadLine) {
+    struct Row {
+        const char* name;
+        std::string text;
+        size_t line;
+        size_t entriesBefore;
+    };
+    const std::string head = "REGEDIT4\n\n[HKEY_CURRENT_USER\\K]\n\"ok\"=dword:1\n";
+    const Row rows[] = {
+        {"no header", "[HKEY_CURRENT_USER\\K]\n", 1, 0},
+        {"empty file", "", 1, 0},
+        {"binary junk", std::string("\0\1\2\xff", 4), 1, 0},
+        {"stray text", head + "hello\n", 5, 2},
+        {"unclosed key", head + "[HKEY_CURRENT_USER\\K\n", 5, 2},
+        {"unknown root", head + "[HKEY_USERS\\K]\n", 5, 2},
+        {"empty key name", head + "[HKEY_CURRENT_USER\\a\\\\b]\n", 5, 2},
+        {"overlong key name", head + "[HKEY_CURRENT_USER\\" + std::string(256, 'k') + "]\n", 5, 2},
+        {"value before any key", "REGEDIT4\n\"v\"=dword:1\n", 2, 0},
+        {"value under a deleted key", "REGEDIT4\n[-HKEY_CURRENT_USER\\K]\n\"v\"=dword:1\n", 3, 1},
+        {"unclosed name", head + "\"v=dword:1\n", 5, 2},
+        {"unknown escape", head + "\"v\"=\"a\\qb\"\n", 5, 2},
+        {"no equals sign", head + "\"v\" dword:1\n", 5, 2},
+        {"unknown data", head + "\"v\"=qword:1\n", 5, 2},
+        {"long dword", head + "\"v\"=dword:123456789\n", 5, 2},
+        {"dword junk", head + "\"v\"=dword:12g4\n", 5, 2},
+        {"bad type", head + "\"v\"=hex(zz):00\n", 5, 2},
+        {"odd hex byte", head + "\"v\"=hex:0,1\n", 5, 2},
+        {"missing comma", head + "\"v\"=hex:00 01\n", 5, 2},
+        {"trailing comma", head + "\"v\"=hex:00,\n", 5, 2},
+        {"bad byte on a folded line", head + "\"v\"=hex:00,\\\n  01,zz\n", 6, 2},
+        {"folded past the end", head + "\"v\"=hex:00,\\", 5, 2},
+        {"text after a quoted value", head + "\"v\"=\"a\" b\n", 5, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Read read = readAll(row.text);
+        ASSERT_TRUE(read.error);
+        EXPECT_EQ(read.error->line, row.line) << read.error->message;
+        EXPECT_FALSE(read.error->message.empty());
+        EXPECT_EQ(read.entries.size(), row.entriesBefore);
+    }
+}
+
+}  // namespace
