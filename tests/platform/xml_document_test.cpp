@@ -1,0 +1,279 @@
+// The XML document service's contract, the same on both sides: what a parsed tree holds, the
+// conversion to the ANSI code page, refused documents and hostile ones.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/xml_document.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using platform::XmlDocument;
+using platform::XmlNode;
+using platform::XmlNodeType;
+
+// The tree in one line: elements as name{attributes}(children), text as "text", CDATA as
+// cdata"text", comments as #comment"text", instructions as ?target"data".
+std::string shape(const XmlNode& node) {
+    const std::string value(node.value());
+    switch (node.type()) {
+        case XmlNodeType::Text: return '"' + value + '"';
+        case XmlNodeType::CData: return "cdata\"" + value + '"';
+        case XmlNodeType::Comment: return "#comment\"" + value + '"';
+        case XmlNodeType::ProcessingInstruction: return '?' + std::string(node.name()) + '"' + value + '"';
+        case XmlNodeType::Element: break;
+    }
+    std::string result(node.name());
+    for (const char* attribute : {"a", "type", "xmlns:q"})
+        if (const auto found = node.attribute(attribute))
+            result += std::string("{") + attribute + "=" + std::string(*found) + "}";
+    if (!node.hasChildren()) return result;
+    const char* separator = "(";
+    for (XmlNode child = node.firstChild(); child; child = child.nextSibling()) {
+        result += separator + shape(child);
+        separator = ",";
+    }
+    return result + ')';
+}
+
+std::string utf16le(const std::u16string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+std::string fileUrl(const std::filesystem::path& path) {
+    const std::string generic = path.generic_string();
+    return "file://" + std::string(generic.front() == '/' ? "" : "/") + generic;
+}
+
+class XmlDocumentContract : public testing::Test {
+protected:
+    // The Windows service needs COM on this thread, as the application start-up provides it.
+    void SetUp() override { platform::application::initialize(); }
+
+    std::string parsedShape(const std::string& bytes) {
+        const platform::Status status = document.parse(bytes);
+        if (!status.ok()) return "refused: " + document.errorDescription();
+        return shape(document.documentElement());
+    }
+
+    XmlDocument document;
+};
+
+struct ShapeCase {
+    const char* name;
+    std::string document;
+    std::string expected;
+};
+
+TEST_F(XmlDocumentContract, TreeAfterTheServiceRules) {
+    const ShapeCase cases[] = {
+        {"whitespace between elements goes", "<r>\n  <a/>\n\t<b/>\r\n</r>", "r(a,b)"},
+        {"whitespace as the only child goes", "<r><a> \n\t </a></r>", "r(a)"},
+        {"text keeps its own blanks", "<r><a> 12 </a></r>", "r(a(\" 12 \"))"},
+        {"line ends become line feeds", "<r>a\r\nb\rc</r>", "r(\"a\nb\nc\")"},
+        {"XML's escapes are resolved", "<r>&lt;&gt;&amp;&quot;&apos;&#65;&#x42;</r>", "r(\"<>&\"'AB\")"},
+        {"escaped sequences stay text", "<r>&amp;lt;_0x5B_</r>", "r(\"&lt;_0x5B_\")"},
+        {"an entity's text joins its neighbours",
+         "<!DOCTYPE r [<!ENTITY e \"mid\">]><r><a>x&e;y</a></r>", "r(a(\"xmidy\"))"},
+        {"an entity's markup stands in its place",
+         "<!DOCTYPE r [<!ENTITY m \"<b type='integer'>in</b>\">]><r>&m;</r>", "r(b{type=integer}(\"in\"))"},
+        {"CDATA is a node of its own", "<r><a><![CDATA[x]]></a></r>", "r(a(cdata\"x\"))"},
+        {"whitespace-only CDATA stays", "<r><![CDATA[ ]]></r>", "r(cdata\" \")"},
+        {"a comment splits text", "<r>a<!--c-->b</r>", "r(\"a\",#comment\"c\",\"b\")"},
+        {"processing instruction", "<r><?pi some data?></r>", "r(?pi\"some data\")"},
+        {"nothing outside the root is kept", "<!--x--><?p?><r/><!--y-->", "r"},
+        {"attributes", "<r a='1' type=\"integer\"/>", "r{a=1}{type=integer}"},
+        {"namespace declarations are attributes", "<r xmlns:q='urn:x'><q:a/></r>", "r{xmlns:q=urn:x}(q:a)"},
+        {"names keep their case", "<Quillmark_Preferences><QUILLMARK/></Quillmark_Preferences>",
+         "Quillmark_Preferences(QUILLMARK)"},
+    };
+    for (const ShapeCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(parsedShape(row.document), row.expected);
+    }
+}
+
+TEST_F(XmlDocumentContract, DocumentTypeName) {
+    struct Case {
+        const char* name;
+        std::string document;
+        bool hasType;
+        std::string typeName;
+    };
+    const Case cases[] = {
+        {"plain", "<!DOCTYPE Quillmark_Preferences><Quillmark_Preferences/>", true, "Quillmark_Preferences"},
+        {"another name than the root's", "<!DOCTYPE Tindell_Preferences><Quillmark_Preferences/>", true,
+         "Tindell_Preferences"},
+        {"with an internal subset", "<!DOCTYPE r [<!ENTITY e 'x'>]><r/>", true, "r"},
+        {"with an external subset that is never read", "<!DOCTYPE r SYSTEM 'no-such-file.dtd'><r/>", true, "r"},
+        {"none", "<?xml version='1.0'?><r/>", false, ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(document.parse(row.document).ok()) << document.errorDescription();
+        EXPECT_EQ(document.hasDocumentType(), row.hasType);
+        EXPECT_EQ(document.documentTypeName(), row.typeName);
+    }
+}
+
+TEST_F(XmlDocumentContract, NamesAndTextsArriveInTheAnsiCodePage) {
+    const ShapeCase cases[] = {
+        {"UTF-8 without declaration", "<r>\xC3\xA9\xE2\x82\xAC</r>", "r(\"\xE9\x80\")"},
+        {"UTF-8 with byte-order mark", "\xEF\xBB\xBF<r>\xC3\xA9</r>", "r(\"\xE9\")"},
+        {"UTF-16 with byte-order mark", utf16le(u"<r a='\u00FC'>\u00E9\u20AC</r>"), "r{a=\xFC}(\"\xE9\x80\")"},
+        {"ISO-8859-1 declared", "<?xml version='1.0' encoding='ISO-8859-1'?><r>\xE9</r>", "r(\"\xE9\")"},
+        {"windows-1252 declared", "<?xml version='1.0' encoding='windows-1252'?><r>\x80\x9C</r>",
+         "r(\"\x80\x9C\")"},
+        {"names too", "<\xC3\xA9l\xC3\xA8ve/>", "\xE9l\xE8ve"},
+        // Latin A with macron, a CJK ideograph, an emoji outside the BMP, a fullwidth backslash
+        // (which best-fit mapping would turn into a real backslash).
+        {"one ? per character the code page lacks", "<r>\xC4\x80|\xE4\xB8\xAD|\xF0\x9F\x98\x80|\xEF\xBC\xBC</r>",
+         "r(\"?|?|?|?\")"},
+        {"character references outside the code page", "<r>&#x100;&#x1F600;</r>", "r(\"??\")"},
+        {"in element names", "<r\xE4\xB8\xAD\xF0\x9F\x98\x80/>", "r??"},
+    };
+    for (const ShapeCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(parsedShape(row.document), row.expected);
+    }
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string document;
+    long line;  // the line the description names; 0 when the parser may not know it
+    std::string source;  // the beginning of that line, as the description shows it
+};
+
+TEST_F(XmlDocumentContract, RefusedDocumentsLeaveNoTreeAndSayWhy) {
+    const std::string valid = "<?xml version='1.0'?>\n<!DOCTYPE r>\n<r>\n  <a>1</a>\n";
+    const RefusalCase cases[] = {
+        {"tags that do not match", valid + "  <b>text</c>\n</r>\n", 5, "<b>text</c>"},
+        {"broken in its last line", valid + "</r", 5, "</r"},
+        {"undefined entity", valid + "<b>&nope;</b></r>", 5, "<b>&nope;</b></r>"},
+        {"unknown encoding", "<?xml version='1.0' encoding='x-no-such-encoding'?><r/>", 0, ""},
+        {"empty", "", 0, ""},
+        {"only whitespace", " \n ", 0, ""},
+        {"invalid UTF-8", "<r>\xC3\x28</r>", 0, ""},
+        {"undeclared namespace prefix", "<q:r/>", 1, "<q:r/>"},
+        {"two root elements", "<r/><s/>", 1, "<r/><s/>"},
+        {"a NUL character", std::string("<r>a\0b</r>", 10), 0, ""},
+        {"entities that refer to each other",
+         "<!DOCTYPE r [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><r>&a;</r>", 0, ""},
+    };
+    for (const RefusalCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(document.parse("<!DOCTYPE x><x/>").ok());
+        const platform::Status status = document.parse(row.document);
+        EXPECT_FALSE(status.ok());
+        EXPECT_FALSE(document.documentElement());
+        EXPECT_FALSE(document.hasDocumentType());
+        const std::string& description = document.errorDescription();
+        EXPECT_FALSE(description.empty());
+        EXPECT_EQ(description.find('\0'), std::string::npos);
+        if (row.line > 0) {
+            const std::string where = "\r\nLine " + std::to_string(row.line) + ": " + row.source;
+            EXPECT_NE(description.find(where), std::string::npos) << description;
+        }
+    }
+}
+
+TEST_F(XmlDocumentContract, EntityBombsAreRefused) {
+    std::string laughs = "<!DOCTYPE r [<!ENTITY l0 'lol'>";
+    for (int i = 1; i <= 10; ++i)
+        laughs += "<!ENTITY l" + std::to_string(i) + " '" + [&] {
+            std::string refs;
+            for (int j = 0; j < 10; ++j) refs += "&l" + std::to_string(i - 1) + ";";
+            return refs;
+        }() + "'>";
+    laughs += "]><r>&l10;</r>";
+
+    // One entity of 100 000 characters, referenced 10 000 times: a gigabyte of text.
+    std::string quadratic = "<!DOCTYPE r [<!ENTITY big '" + std::string(100000, 'x') + "'>]><r>";
+    for (int i = 0; i < 10000; ++i) quadratic += "&big;";
+    quadratic += "</r>";
+
+    // Entities made of elements: ten nested levels of ten, a billion elements.
+    std::string elements = "<!DOCTYPE r [<!ENTITY e0 '<a/>'>";
+    for (int i = 1; i <= 9; ++i)
+        elements += "<!ENTITY e" + std::to_string(i) + " '" + [&] {
+            std::string refs;
+            for (int j = 0; j < 10; ++j) refs += "&e" + std::to_string(i - 1) + ";";
+            return refs;
+        }() + "'>";
+    elements += "]><r>&e9;</r>";
+
+    for (const auto& [name, bomb] : {std::pair{"billion laughs", &laughs}, std::pair{"quadratic", &quadratic},
+                                     std::pair{"elements", &elements}}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(document.parse(*bomb).ok());
+        EXPECT_FALSE(document.errorDescription().empty());
+        EXPECT_FALSE(document.documentElement());
+    }
+}
+
+TEST_F(XmlDocumentContract, DeepNestingIsRefusedOrWalkedWithoutRecursion) {
+    constexpr int kDepth = 100000;
+    std::string deep = "<!DOCTYPE a>";
+    for (int i = 0; i < kDepth; ++i) deep += "<a>";
+    deep += "x";
+    for (int i = 0; i < kDepth; ++i) deep += "</a>";
+    if (!document.parse(deep).ok()) {
+        EXPECT_FALSE(document.errorDescription().empty());
+        return;
+    }
+    int depth = 0;
+    XmlNode node = document.documentElement();
+    for (; node && node.type() == XmlNodeType::Element; node = node.firstChild()) ++depth;
+    EXPECT_EQ(depth, kDepth);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node.value(), "x");
+}
+
+TEST_F(XmlDocumentContract, ExternalResourcesNeverReachTheTree) {
+    TempFolder folder;
+    folder.writeFile("secret.txt", "SECRET-FROM-FILE");
+    folder.writeFile("secret.dtd", "<!ENTITY fromdtd 'SECRET-FROM-DTD'>");
+    const std::string text = fileUrl(folder.host() / "secret.txt");
+    const std::string dtd = fileUrl(folder.host() / "secret.dtd");
+    const std::string cases[] = {
+        "<!DOCTYPE r [<!ENTITY x SYSTEM '" + text + "'>]><r><a>&x;</a></r>",
+        "<!DOCTYPE r [<!ENTITY x SYSTEM '" + text + "'>]><r><a>before&x;after</a></r>",
+        "<!DOCTYPE r [<!ENTITY x PUBLIC '-//Q//X' '" + text + "'>]><r>&x;</r>",
+        "<!DOCTYPE r [<!ENTITY % p SYSTEM '" + dtd + "'> %p;]><r>&fromdtd;</r>",
+        "<!DOCTYPE r SYSTEM '" + dtd + "'><r>&fromdtd;</r>",
+        "<!DOCTYPE r [<!ENTITY x SYSTEM 'http://127.0.0.1:9/secret'>]><r>&x;</r>",
+    };
+    for (const std::string& row : cases) {
+        SCOPED_TRACE(row);
+        const std::string result = parsedShape(row);
+        EXPECT_EQ(result.find("SECRET"), std::string::npos) << result;
+    }
+    EXPECT_EQ(parsedShape(cases[1]), "r(a(\"beforeafter\"))");
+}
+
+TEST_F(XmlDocumentContract, LoadReadsAFileAndReportsOneThatIsMissing) {
+    TempFolder folder;
+    const std::string file = folder.writeFile("prefs.xml", "<?xml version='1.0'?>\n<!DOCTYPE r>\n<r><a>1</a></r>\n");
+    ASSERT_TRUE(document.load(file).ok()) << document.errorDescription();
+    EXPECT_EQ(shape(document.documentElement()), "r(a(\"1\"))");
+    EXPECT_EQ(document.documentTypeName(), "r");
+
+    // A file that vanished after somebody saw it, and a folder in place of a file.
+    for (const std::string& name : {folder.path("gone.xml"), folder.path()}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(document.load(name).ok());
+        EXPECT_FALSE(document.errorDescription().empty());
+        EXPECT_FALSE(document.documentElement());
+    }
+}
+
+}  // namespace
