@@ -15,7 +15,12 @@ constexpr size_t kArenaBlock = 256 * 1024;
 // The densest document without entities (empty elements, comments between texts) needs about
 // fifteen times its size as a tree; only entity expansion goes beyond.
 constexpr size_t kBudgetPerInputByte = 16;
-constexpr size_t kBudgetFloor = 32 * 1024 * 1024;
+constexpr size_t kBudgetFloor = 16 * 1024 * 1024;
+// libxml2's own limit on one text, without its "huge" option.
+constexpr size_t kLongestText = 10000000;
+
+constexpr char kTextTooLong[] = "A text in the document is longer than 10000000 characters.";
+constexpr char kExpandsTooFar[] = "The document's entities expand beyond what this program accepts.";
 
 constexpr std::string_view kTextName = "#text";
 constexpr std::string_view kCDataName = "#cdata-section";
@@ -77,6 +82,10 @@ bool TreeBuilder::charge(size_t bytes) {
     if (overBudget()) return false;
     used_ += bytes;
     return !overBudget();
+}
+
+std::string TreeBuilder::limitDescription() const {
+    return textTooLong_ ? kTextTooLong : kExpandsTooFar;
 }
 
 bool TreeBuilder::documentType(std::string_view name) {
@@ -144,6 +153,11 @@ bool TreeBuilder::text(std::string_view piece) {
     // Text outside the root element can only be whitespace; it is never kept.
     if (open_.empty()) return true;
     if (!charge(piece.size())) return false;
+    if (pendingText_.size() + piece.size() > kLongestText) {
+        textTooLong_ = true;
+        used_ = budget_ + 1;
+        return false;
+    }
     pendingText_.append(piece);
     return true;
 }

@@ -85,7 +85,8 @@ struct Tree {
 // join into one text node, whitespace-only text nodes are dropped, entity references are not
 // represented. Nodes outside the root element (the prolog's comments and instructions) are not
 // kept. Every call returns false once the tree would outgrow its budget, a multiple of the input's
-// size: the defence against entity expansion that stays below the parser's own limits.
+// size, or a text would grow beyond the parser's own limit: the defence against entity expansion
+// that stays below the parser's own limits.
 class TreeBuilder {
 public:
     explicit TreeBuilder(size_t inputSize);
@@ -101,6 +102,8 @@ public:
     bool processingInstruction(std::string_view target, std::string_view data);
 
     bool overBudget() const { return used_ > budget_; }
+    // Why the builder refused, once it has.
+    std::string limitDescription() const;
     // The tree, once the parser has read the whole input without error.
     std::unique_ptr<Tree> finish();
 
@@ -119,6 +122,7 @@ private:
     std::string pendingText_;
     size_t used_ = 0;
     size_t budget_;
+    bool textTooLong_ = false;
 };
 
 }  // namespace platform::xml

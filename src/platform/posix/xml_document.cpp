@@ -28,7 +28,6 @@ namespace {
 // amplification. XML_PARSE_NOENT expands internal entities in place.
 constexpr int kParseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOWARNING;
 
-constexpr char kTooLarge[] = "The document's entities expand beyond what this program accepts.";
 constexpr char kUnknownFailure[] = "The document could not be parsed.";
 constexpr char kNotAFile[] = "The name does not refer to a file.";
 
@@ -109,7 +108,7 @@ public:
     bool overBudget() const { return builder_.overBudget(); }
 
     std::string description() {
-        if (overBudget()) return kTooLarge;
+        if (overBudget()) return builder_.limitDescription();
         std::string reason;
         posix::appendUtf8AsWindows1252(reason, reason_.empty() ? kUnknownFailure : reason_);
         std::string source;
