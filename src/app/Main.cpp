@@ -2,6 +2,7 @@
 #include "app/Main.h"
 
 #include "globals/TextRoutines.h"
+#include "import/ImpExpRegXML.h"
 #include "platform/ansi_text.h"
 #include "platform/application.h"
 #include "platform/command_line.h"
@@ -15,24 +16,6 @@ constexpr char kOptionInstallPath[] = "/IP";
 constexpr size_t kOptionLength = 3;
 
 bool startsWith(const std::string& Text, const std::string& Head) { return Text.compare(0, Head.size(), Head) == 0; }
-
-// The text between an opening quote and the next quote that is not doubled; a doubled quote
-// inside stands for one. Without a closing quote the rest of the text is taken.
-std::string unquote(const std::string& Text) {
-    std::string result;
-    for (size_t i = 1; i < Text.size(); ++i) {
-        if (Text[i] == '"') {
-            if (i + 1 < Text.size() && Text[i + 1] == '"') {
-                result += '"';
-                ++i;
-                continue;
-            }
-            break;
-        }
-        result += Text[i];
-    }
-    return result;
-}
 
 bool hasFolderPart(const std::string& FileName) { return FileName.find_first_of("\\:") != std::string::npos; }
 
@@ -84,8 +67,7 @@ std::string TMainWin::OptionValue(const std::string& Option) const {
 }
 
 std::string TMainWin::ResolveConfigFile() const {
-    std::string FileName = ConfigFile;
-    if (startsWith(FileName, "\"")) FileName = unquote(FileName);
+    std::string FileName = UnquotedFileName(ConfigFile);
     if (!hasFolderPart(FileName) && !InstallPath.empty()) {
         std::string Folder = folderPart(platform::expandFileName(InstallPath));
         if (Folder.empty() || Folder.back() != '\\') Folder += '\\';
@@ -96,6 +78,7 @@ std::string TMainWin::ResolveConfigFile() const {
 
 void TMainWin::ImportConfigFile(const std::string& FileName) {
     if (!platform::fileExists(FileName)) return;
+    ImportPrefsXML(FileName);
 }
 
 int RunRegisterQuillmark() {

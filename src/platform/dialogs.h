@@ -22,7 +22,9 @@ inline constexpr int kIdOk = 1;
 inline constexpr int kIdYes = 6;
 inline constexpr int kIdNo = 7;
 
-enum class BoxOwner { None, ApplicationWindow };
+// Who owns a box: nobody, the application's hidden window, or whichever window is in the
+// foreground when the box is shown.
+enum class BoxOwner { None, ApplicationWindow, ForegroundWindow };
 
 struct MessageBoxCall {
     std::string text;

@@ -7,7 +7,9 @@
 namespace platform {
 
 int showSystemMessageBox(const MessageBoxCall& call) {
-    const HWND owner = call.owner == BoxOwner::ApplicationWindow ? win32::applicationWindow() : nullptr;
+    HWND owner = nullptr;
+    if (call.owner == BoxOwner::ApplicationWindow) owner = win32::applicationWindow();
+    if (call.owner == BoxOwner::ForegroundWindow) owner = GetForegroundWindow();
     return MessageBoxA(owner, call.text.c_str(), call.caption.c_str(), call.style);
 }
 

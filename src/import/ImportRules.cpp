@@ -1,0 +1,193 @@
+// The configuration file's rules for names, texts, values, scopes and subkeys.
+#include "import/ImportRules.h"
+
+#include <array>
+#include <utility>
+
+#include "globals/TextRoutines.h"
+#include "platform/ansi_text.h"
+#include "settings/SectionNames.h"
+
+namespace {
+
+using Replacement = std::pair<const char*, const char*>;
+
+constexpr std::array<Replacement, 4> kNameReplacements = {{
+    {"_0x5B_", "["},
+    {"_0x5D_", "]"},
+    {"_0x24_", "$"},
+    {"_", " "},
+}};
+
+constexpr std::array<Replacement, 9> kTextReplacements = {{
+    {"_0x5B_", "["},
+    {"_0x5D_", "]"},
+    {"&#34;", "\""},
+    {"&pos;", "'"},
+    {"&amp;", "&"},
+    {"$lt;", "<"},
+    {"$gt;", ">"},
+    {"&#36;", "$"},
+    {"_", " "},
+}};
+
+// Every sequence either table replaces begins with one of these.
+constexpr char kReplacementStarts[] = "_&$";
+
+constexpr char kSkippedKeyName[] = "Schedules";
+constexpr std::array<const char*, 2> kSkippedKeyParts = {"$TEMP", "$UNKNOWN"};
+constexpr char kUnknownSubkey[] = "$Unknown\\";
+
+constexpr char kFileValueLookup[] = "file *";
+constexpr char kFilesSectionPart[] = "FILES";
+constexpr char kFileValuePart[] = "FILE ";
+
+struct ScopeName {
+    const char* Name;
+    cfgDataScope Scope;
+};
+constexpr std::array<ScopeName, 3> kScopeNames = {{
+    {"PerUserRoam", cfgPerUserRoam},
+    {"PerUserNonRoam", cfgPerUserNonRoam},
+    {"PerMachine", cfgPerMachine},
+}};
+
+template <size_t N>
+std::string replaceInOrder(const std::string& Text, const std::array<Replacement, N>& Table) {
+    if (Text.find_first_of(kReplacementStarts) == std::string::npos) return Text;
+    std::string Result = Text;
+    for (const auto& [Search, With] : Table) Result = ReplaceAll(Result, Search, With);
+    return Result;
+}
+
+bool containsNoCase(const std::string& Text, const std::string& UpperPart) {
+    return platform::ansiUpperCase(Text).find(UpperPart) != std::string::npos;
+}
+
+bool isBlank(char c) { return c == ' '; }
+
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string DecodeName(const std::string& ElementName) { return replaceInOrder(ElementName, kNameReplacements); }
+
+std::string DecodeText(const std::string& Text) { return replaceInOrder(Text, kTextReplacements); }
+
+int32_t IntegerFromText(const std::string& Text) {
+    size_t i = 0;
+    const size_t n = Text.size();
+    while (i < n && isBlank(Text[i])) ++i;
+    bool Negative = false;
+    if (i < n && (Text[i] == '+' || Text[i] == '-')) Negative = Text[i++] == '-';
+    bool Hexadecimal = false;
+    if (i < n && (Text[i] == '$' || Text[i] == 'x' || Text[i] == 'X')) {
+        Hexadecimal = true;
+        ++i;
+    } else if (i + 1 < n && Text[i] == '0' && (Text[i + 1] == 'x' || Text[i + 1] == 'X')) {
+        Hexadecimal = true;
+        i += 2;
+    }
+    if (i == n) return 0;
+
+    uint32_t Magnitude = 0;
+    if (Hexadecimal) {
+        if (n - i > 8) return 0;
+        for (; i < n; ++i) {
+            const int Digit = hexDigitValue(Text[i]);
+            if (Digit < 0) return 0;
+            Magnitude = (Magnitude << 4) | static_cast<uint32_t>(Digit);
+        }
+    } else {
+        const uint64_t Limit = Negative ? 2147483648u : 2147483647u;
+        uint64_t Value = 0;
+        for (; i < n; ++i) {
+            if (Text[i] < '0' || Text[i] > '9') return 0;
+            Value = Value * 10 + static_cast<uint64_t>(Text[i] - '0');
+            if (Value > Limit) return 0;
+        }
+        Magnitude = static_cast<uint32_t>(Value);
+    }
+    // The sign applies to the 32-bit pattern: "-$FFFFFFFF" reads as 1.
+    return static_cast<int32_t>(Negative ? 0u - Magnitude : Magnitude);
+}
+
+THexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize) {
+    size_t Length = 0;
+    size_t Digits = 0;
+    for (const char c : Text) {
+        if (isBlank(c)) continue;
+        ++Length;
+        if (hexDigitValue(c) >= 0) ++Digits;
+    }
+    THexBytes Result;
+    Result.Count = Length / 2;
+    if (Digits / 2 != Result.Count) return Result;
+    Result.Valid = true;
+    if (Result.Count > BufferSize) return Result;
+    size_t Written = 0;
+    int High = -1;
+    for (const char c : Text) {
+        if (Written == Result.Count) break;
+        const int Digit = hexDigitValue(c);
+        if (Digit < 0) continue;
+        if (High < 0) {
+            High = Digit;
+        } else {
+            Buffer[Written++] = static_cast<uint8_t>(High << 4 | Digit);
+            High = -1;
+        }
+    }
+    return Result;
+}
+
+cfgDataScope ScopeFromName(const std::string& Name) {
+    for (const ScopeName& Row : kScopeNames)
+        if (Name == Row.Name) return Row.Scope;
+    return cfgPerUserRoam;
+}
+
+std::string SectionSubkey(const std::string& KeyName) {
+    if (KeyName == cfgAllKeyName) return {};
+    const std::string Upper = platform::ansiUpperCase(KeyName);
+    const char* Match = nullptr;
+    for (const char* Section : SectionNames)
+        if (*Section && platform::ansiUpperCase(Section) == Upper) Match = Section;
+    return Match ? std::string(Match) : kUnknownSubkey + KeyName;
+}
+
+bool IsImportedKey(const std::string& KeyName) {
+    if (KeyName == kSkippedKeyName) return false;
+    for (const char* Part : kSkippedKeyParts)
+        if (containsNoCase(KeyName, Part)) return false;
+    return true;
+}
+
+bool IsProductElementName(const std::string& ElementName) {
+    return platform::ansiUpperCase(ElementName) == platform::ansiUpperCase(ReplaceAll(AppProductName, " ", "_"));
+}
+
+std::string DriveLetters(uint32_t LogicalDrives) {
+    std::string Letters;
+    for (int Drive = 0; Drive < 26; ++Drive)
+        if (LogicalDrives & (1u << Drive)) Letters += static_cast<char>('a' + Drive);
+    return Letters;
+}
+
+std::string PathValueEntry(const std::string& ProductKeyPath, const std::string& KeyName, const std::string& Section,
+                           const std::string& ValueName) {
+    const bool FileInFiles = containsNoCase(Section, kFilesSectionPart) && containsNoCase(ValueName, kFileValuePart);
+    return ProductKeyPath + "\\" + KeyName + ":" + (FileInFiles ? kFileValueLookup : ValueName);
+}
+
+bool PathDriveAvailable(const std::string& Path, const std::string& Letters) {
+    const size_t Colon = Path.find(':');
+    if (Colon == std::string::npos || Colon == 0) return true;
+    const char Drive = Path[0] >= 'A' && Path[0] <= 'Z' ? static_cast<char>(Path[0] - 'A' + 'a') : Path[0];
+    return Letters.find(Drive) != std::string::npos;
+}

@@ -1,0 +1,67 @@
+// The configuration file's rules for names, texts, values, scopes and subkeys: pure functions of
+// their arguments, kept apart from the walk over a document so that each rule is tested alone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "prefs/ConfigCommon.h"
+
+// The key name that stands for the product key itself.
+inline constexpr char cfgAllKeyName[] = "cfgAll";
+
+// A binary value holds at most this many bytes.
+inline constexpr size_t MaxBinaryValueSize = 32768;
+
+// An element name as a key or value name: "_0x5B_" is "[", "_0x5D_" is "]", "_0x24_" is "$",
+// then every "_" left is a blank.
+std::string DecodeName(const std::string& ElementName);
+
+// An element's text as the value's text: nine replacements in order ("_0x5B_", "_0x5D_", "&#34;",
+// "&pos;", "&amp;", "$lt;", "$gt;", "&#36;", then "_" to a blank); "_0x24_" stays.
+std::string DecodeText(const std::string& Text);
+
+// The integer rule: leading blanks, an optional sign, then decimal digits within the signed 32-bit
+// range, or at most eight hexadecimal digits after "$", "x", "X", "0x" or "0X", taken as a 32-bit
+// pattern; nothing may follow. Any other text reads as 0.
+int32_t IntegerFromText(const std::string& Text);
+
+// The hexadecimal rule: blanks removed, the byte count is half the remaining length; the text is
+// valid when half its number of hexadecimal digits (other characters ignored) is that count. The
+// bytes, high nibble first, are written to Buffer only when they fit in BufferSize; Count is the
+// byte count either way.
+struct THexBytes {
+    bool Valid = false;
+    size_t Count = 0;
+};
+THexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize);
+
+// "PerUserRoam", "PerUserNonRoam" and "PerMachine" (exact case) name their scopes; every other
+// name is cfgPerUserRoam.
+cfgDataScope ScopeFromName(const std::string& Name);
+
+// The subkey of the product key for a decoded key name: empty for "cfgAll" (exact case), else the
+// last section name that equals it without regard to letter case, else "$Unknown\" and the name.
+std::string SectionSubkey(const std::string& KeyName);
+
+// False for the key names that are never imported: "Schedules" (exact case), and every name that
+// holds "$TEMP" or "$UNKNOWN" in any letter case.
+bool IsImportedKey(const std::string& KeyName);
+
+// Whether an element name is the product element's: the product name with blanks as "_", in any
+// letter case.
+bool IsProductElementName(const std::string& ElementName);
+
+// The lower-case letters of the drives in a logical-drive mask (bit 0 is drive A).
+std::string DriveLetters(uint32_t LogicalDrives);
+
+// The name a string value is listed under in PathValueNames: the product key path, "\", the key
+// name, ":" and the value name, or "file *" for a value whose name holds "file " in a subkey whose
+// name holds "files" (both in any letter case).
+std::string PathValueEntry(const std::string& ProductKeyPath, const std::string& KeyName, const std::string& Section,
+                           const std::string& ValueName);
+
+// Whether an expanded path may be written: true without a drive (no ":" or a ":" first), else
+// when the drive's letter is among the drive letters.
+bool PathDriveAvailable(const std::string& Path, const std::string& Letters);
