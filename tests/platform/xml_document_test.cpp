@@ -212,29 +212,23 @@ TEST_F(XmlDocumentContract, RefusedDocumentsLeaveNoTreeAndSayWhy) {
 // libxml2 refuses them; wine's builtin msxml3 expands no entity at all. Either way nothing like
 // the expansion reaches the tree.
 TEST_F(XmlDocumentContract, EntityBombsDoNotExpand) {
-    std::string laughs = "<!DOCTYPE r [<!ENTITY l0 'lol'>";
-    for (int i = 1; i <= 10; ++i)
-        laughs += "<!ENTITY l" + std::to_string(i) + " '" + [&] {
-            std::string refs;
-            for (int j = 0; j < 10; ++j) refs += "&l" + std::to_string(i - 1) + ";";
-            return refs;
-        }() + "'>";
-    laughs += "]><r>&l10;</r>";
-
+    // Entity n holds ten references to entity n - 1; entity 0 holds the leaf.
+    const auto nested = [](const std::string& leaf, int levels) {
+        std::string bomb = "<!DOCTYPE r [<!ENTITY e0 '" + leaf + "'>";
+        for (int i = 1; i <= levels; ++i) {
+            bomb += "<!ENTITY e" + std::to_string(i) + " '";
+            for (int j = 0; j < 10; ++j) bomb += "&e" + std::to_string(i - 1) + ";";
+            bomb += "'>";
+        }
+        return bomb + "]><r>&e" + std::to_string(levels) + ";</r>";
+    };
+    const std::string laughs = nested("lol", 10);
+    // Entities made of elements: a billion of them.
+    const std::string elements = nested("<a/>", 9);
     // One entity of 100 000 characters, referenced 10 000 times: a gigabyte of text.
-    std::string quadratic = "<!DOCTYPE r [<!ENTITY big '" + std::string(100000, 'x') + "'>]><r>";
-    for (int i = 0; i < 10000; ++i) quadratic += "&big;";
-    quadratic += "</r>";
-
-    // Entities made of elements: ten nested levels of ten, a billion elements.
-    std::string elements = "<!DOCTYPE r [<!ENTITY e0 '<a/>'>";
-    for (int i = 1; i <= 9; ++i)
-        elements += "<!ENTITY e" + std::to_string(i) + " '" + [&] {
-            std::string refs;
-            for (int j = 0; j < 10; ++j) refs += "&e" + std::to_string(i - 1) + ";";
-            return refs;
-        }() + "'>";
-    elements += "]><r>&e9;</r>";
+    std::string references;
+    for (int i = 0; i < 10000; ++i) references += "&big;";
+    const std::string quadratic = "<!DOCTYPE r [<!ENTITY big '" + std::string(100000, 'x') + "'>]><r>" + references + "</r>";
 
     for (const auto& [name, bomb] : {std::pair{"billion laughs", &laughs}, std::pair{"quadratic", &quadratic},
                                      std::pair{"elements", &elements}}) {

@@ -17,7 +17,9 @@
 #include <mutex>
 
 #include "platform/error_codes.h"
+#include "platform/posix/file_io.h"
 #include "platform/posix/windows_1252.h"
+#include "platform/posix/windows_errors.h"
 #include "platform/posix/z_view.h"
 #include "platform/xml_tree.h"
 
@@ -329,8 +331,9 @@ Status parseFrom(Source& source, size_t inputSize, std::unique_ptr<xml::Tree>& t
     xmlParseDocument(owner.context);
 
     if (source.readError != 0) {
-        description = std::string("The file could not be read: ") + std::strerror(source.readError);
-        return Status::failure(kErrorCantRead);
+        const uint32_t error = posix::windowsErrorFromErrno(source.readError);
+        description = posix::windowsErrorText(error);
+        return Status::failure(error);
     }
     if (session.failed() || !owner.context->wellFormed) {
         description = session.description();
@@ -340,57 +343,25 @@ Status parseFrom(Source& source, size_t inputSize, std::unique_ptr<xml::Tree>& t
     return Status::success();
 }
 
-uint32_t windowsErrorOf(int error) {
-    switch (error) {
-        case ENOENT: return kErrorFileNotFound;
-        case ENOTDIR:
-        case ENAMETOOLONG: return kErrorPathNotFound;
-        case EACCES:
-        case EPERM:
-        case EISDIR: return kErrorAccessDenied;
-        case ENOMEM: return kErrorNotEnoughMemory;
-        default: return kErrorCantRead;
-    }
-}
-
-// The Windows texts of the errors an open meets most; other errors keep the system's own text.
-std::string openErrorText(int error) {
-    switch (error) {
-        case ENOENT: return "The system cannot find the file specified.";
-        case ENOTDIR: return "The system cannot find the path specified.";
-        case EACCES:
-        case EPERM: return "Access is denied.";
-        default: return std::strerror(error);
-    }
-}
-
-struct FileDescriptor {
-    int fd = -1;
-    ~FileDescriptor() {
-        if (fd >= 0) close(fd);
-    }
-};
-
 }  // namespace
 
 Status XmlDocument::load(const std::string& fileName) {
     tree_.reset();
     errorDescription_.clear();
     const auto host = posix::hostPathFromWindows(fileName);
-    if (!host) return fail(kErrorFileNotFound, openErrorText(ENOENT));
+    if (!host) return fail(kErrorFileNotFound, posix::windowsErrorText(kErrorFileNotFound));
 
-    FileDescriptor file;
     // Non-blocking, so that a named pipe cannot hold the program; it is refused below anyway.
-    file.fd = open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (file.fd < 0) {
-        const int error = errno;
-        return fail(windowsErrorOf(error), openErrorText(error));
+    const posix::UniqueFd file(open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.valid()) {
+        const uint32_t error = posix::windowsErrorFromErrno(errno);
+        return fail(error, posix::windowsErrorText(error));
     }
     struct stat info {};
-    if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return fail(kErrorAccessDenied, kNotAFile);
+    if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return fail(kErrorAccessDenied, kNotAFile);
 
     Source source;
-    source.fd = file.fd;
+    source.fd = file.get();
     std::string description;
     std::unique_ptr<xml::Tree> tree;
     const Status status = parseFrom(source, static_cast<size_t>(info.st_size), tree, description);

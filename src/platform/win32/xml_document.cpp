@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/error_codes.h"
+#include "platform/files.h"
 #include "platform/xml_document.h"
 #include "platform/xml_tree.h"
 
@@ -133,17 +134,6 @@ std::string ansiOf(std::wstring_view text) {
     std::string out;
     ansiOf(text, units, out);
     return out;
-}
-
-std::string systemMessage(DWORD error) {
-    char* buffer = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-        reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string text = length && buffer ? std::string(buffer, length) : "Error " + std::to_string(error) + ".";
-    if (buffer) LocalFree(buffer);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
-    return text;
 }
 
 // Copies a loaded DOM into the builder. Entity references leave no node: their children stand in
@@ -293,14 +283,14 @@ Status XmlDocument::parse(std::string_view bytes) {
 
     GlobalOwner memory;
     memory.memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size() ? bytes.size() : 1);
-    if (!memory.memory) return fail(kErrorNotEnoughMemory, systemMessage(ERROR_NOT_ENOUGH_MEMORY));
+    if (!memory.memory) return fail(kErrorNotEnoughMemory, errorMessage(ERROR_NOT_ENOUGH_MEMORY));
     if (void* target = GlobalLock(memory.memory)) {
         CopyMemory(target, bytes.data(), bytes.size());
         GlobalUnlock(memory.memory);
     }
     ComPointer<IStream> stream;
     const HRESULT created = CreateStreamOnHGlobal(memory.memory, TRUE, stream.put());
-    if (FAILED(created)) return fail(kErrorNotEnoughMemory, systemMessage(static_cast<DWORD>(created)));
+    if (FAILED(created)) return fail(kErrorNotEnoughMemory, errorMessage(static_cast<DWORD>(created)));
     memory.memory = nullptr;  // the stream owns it now
     // A stream on a block of memory reports the block's rounded-up size; it must end with the data.
     ULARGE_INTEGER size;
@@ -314,7 +304,7 @@ Status XmlDocument::parse(std::string_view bytes) {
         result = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
                                   reinterpret_cast<void**>(document.put()));
     if (FAILED(result))
-        return fail(kErrorNotSupported, "MSXML 3.0 is not available: " + systemMessage(static_cast<DWORD>(result)));
+        return fail(kErrorNotSupported, "MSXML 3.0 is not available: " + errorMessage(static_cast<DWORD>(result)));
     document->put_async(VARIANT_FALSE);
     document->put_validateOnParse(VARIANT_FALSE);
     document->put_resolveExternals(VARIANT_FALSE);
@@ -354,14 +344,14 @@ Status XmlDocument::load(const std::string& fileName) {
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file.handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        return fail(error, systemMessage(error));
+        return fail(error, errorMessage(error));
     }
     // A device or a pipe could hold the program forever.
     if (GetFileType(file.handle) != FILE_TYPE_DISK) return fail(kErrorAccessDenied, kNotAFile);
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.handle, &size)) {
         const DWORD error = GetLastError();
-        return fail(error, systemMessage(error));
+        return fail(error, errorMessage(error));
     }
     if (static_cast<ULONGLONG>(size.QuadPart) > kLargestFile) return fail(kErrorNotEnoughMemory, kFileTooLarge);
 
@@ -371,7 +361,7 @@ Status XmlDocument::load(const std::string& fileName) {
         DWORD got = 0;
         if (!ReadFile(file.handle, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
             const DWORD error = GetLastError();
-            return fail(error, systemMessage(error));
+            return fail(error, errorMessage(error));
         }
         if (got == 0) break;  // the file shrank while it was read
         done += got;
