@@ -3,8 +3,10 @@
 
 #include "globals/TextRoutines.h"
 #include "platform/files.h"
+#include "platform/registry.h"
 #include "platform/shell_folders.h"
 #include "prefs/PrefsLocationRtns.h"
+#include "prefs/StoreError.h"
 
 namespace {
 
@@ -23,7 +25,26 @@ std::string withFinalBackslash(std::string Path) {
     return Path;
 }
 
+constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr char kCommonAppDataValue[] = "Common AppData";
+constexpr char kNotTextMessage[] = "The registry value Common AppData is not text";
+
 bool onUsb() { return PrefLocation == plOnUSB; }
+
+// The machine's record of the folder, from the days before the shell could be asked for it.
+// A missing key or value gives empty text; a value that is not text raises an error.
+std::string commonAppDataFromRegistry() {
+    namespace reg = platform::registry;
+    reg::Key Key;
+    if (!reg::openKey(reg::Key(reg::Root::LocalMachine), kShellFoldersKey, reg::kKeyRead, Key).ok()) return {};
+    reg::Value Value;
+    if (!reg::queryValue(Key, kCommonAppDataValue, Value).ok()) return {};
+    if (Value.type != reg::kRegSz && Value.type != reg::kRegExpandSz) throw EStoreError(kNotTextMessage);
+    // The stored text may carry its terminating zero. A blank entry names no folder: with its
+    // backslash added it would no longer count as blank.
+    const std::string Folder = Value.data.substr(0, Value.data.find('\0'));
+    return IsBlank(Folder) ? std::string() : withFinalBackslash(Folder);
+}
 
 }  // namespace
 
@@ -46,7 +67,8 @@ std::string GetTempDir() {
 
 std::string GetCommonAppDataDir() {
     if (onUsb()) return ExpandAppExeFolder(kOnUsbCommonAppData);
-    const std::string Folder = GetSpecialFolderDir(platform::kCsidlCommonAppData);
+    std::string Folder = GetSpecialFolderDir(platform::kCsidlCommonAppData);
+    if (IsBlank(Folder)) Folder = commonAppDataFromRegistry();
     return IsBlank(Folder) ? kDefaultCommonAppData : Folder;
 }
 

@@ -18,8 +18,9 @@ std::string GetMyDocumentsDir();
 // The temporary-files folder, absolute; never empty. On USB: Data\Temp\ below the program's folder.
 std::string GetTempDir();
 
-// The all-users application-data folder; never empty. On USB: ProgramData\ beside the program's
-// folder.
+// The all-users application-data folder; never empty. When the shell gives none, the machine's
+// "Common AppData" entry of the registry's shell folders key is taken; such an entry that is not
+// text raises EStoreError. On USB: ProgramData\ beside the program's folder.
 std::string GetCommonAppDataDir();
 
 // Text with every "[AppExeFolder]" (exact case) replaced by the program's folder, then made
