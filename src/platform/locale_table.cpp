@@ -1,0 +1,140 @@
+// Both sides of the seam: the locale table. The values are those Windows reports (checked
+// against the system by the Windows build's tests); names and patterns are in each locale's
+// ANSI code page, so the Japanese row is in code page 932.
+#include "platform/locale_table.h"
+
+#include "platform/locale.h"
+
+namespace platform {
+namespace {
+
+const std::array<LocaleRecord, 9> kLocales = {{
+    {"en-US", "1252",
+     "/", ":", "M/d/yyyy", "dddd, MMMM d, yyyy", "h:mm:ss tt",
+     "0", "0", "0", "AM", "PM",
+     {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"},
+     {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"},
+     {"January", "February", "March", "April", "May", "June",
+      "July", "August", "September", "October", "November", "December"},
+     {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}},
+    {"en-GB", "1252",
+     "/", ":", "dd/MM/yyyy", "dddd, d MMMM yyyy", "HH:mm:ss",
+     "1", "1", "0", "am", "pm",
+     {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"},
+     {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"},
+     {"January", "February", "March", "April", "May", "June",
+      "July", "August", "September", "October", "November", "December"},
+     {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sept", "Oct", "Nov", "Dec"}},
+    {"de-DE", "1252",
+     ".", ":", "d.M.yyyy", "dddd, d. MMMM yyyy", "HH:mm:ss",
+     "1", "1", "0", "AM", "PM",
+     {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"},
+     {"Mo.", "Di.", "Mi.", "Do.", "Fr.", "Sa.", "So."},
+     {"Januar", "Februar", "M\xE4rz", "April", "Mai", "Juni",
+      "Juli", "August", "September", "Oktober", "November", "Dezember"},
+     {"Jan", "Feb", "M\xE4r", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"}},
+    {"fr-FR", "1252",
+     "/", ":", "dd/MM/yyyy", "dddd d MMMM yyyy", "HH:mm:ss",
+     "1", "1", "0", "AM", "PM",
+     {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"},
+     {"lun.", "mar.", "mer.", "jeu.", "ven.", "sam.", "dim."},
+     {"janvier", "f\xE9vrier", "mars", "avril", "mai", "juin",
+      "juillet", "ao\xFBt", "septembre", "octobre", "novembre", "d\xE9" "cembre"},
+     {"janv.", "f\xE9vr.", "mars", "avr.", "mai", "juin",
+      "juil.", "ao\xFBt", "sept.", "oct.", "nov.", "d\xE9" "c."}},
+    {"es-ES", "1252",
+     "/", ":", "d/M/yyyy", "dddd, d 'de' MMMM 'de' yyyy", "H:mm:ss",
+     "1", "0", "0", "a.?m.", "p.?m.",
+     {"lunes", "martes", "mi\xE9rcoles", "jueves", "viernes", "s\xE1" "bado", "domingo"},
+     {"lun", "mar", "mi\xE9", "jue", "vie", "s\xE1" "b", "dom"},
+     {"enero", "febrero", "marzo", "abril", "mayo", "junio",
+      "julio", "agosto", "septiembre", "octubre", "noviembre", "diciembre"},
+     {"ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sept", "oct", "nov", "dic"}},
+    {"it-IT", "1252",
+     "/", ":", "d/M/yyyy", "dddd d MMMM yyyy", "HH:mm:ss",
+     "1", "1", "0", "AM", "PM",
+     {"luned\xEC", "marted\xEC", "mercoled\xEC", "gioved\xEC", "venerd\xEC", "sabato", "domenica"},
+     {"lun", "mar", "mer", "gio", "ven", "sab", "dom"},
+     {"gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno",
+      "luglio", "agosto", "settembre", "ottobre", "novembre", "dicembre"},
+     {"gen", "feb", "mar", "apr", "mag", "giu", "lug", "ago", "set", "ott", "nov", "dic"}},
+    {"nl-NL", "1252",
+     "-", ":", "d-M-yyyy", "dddd d MMMM yyyy", "HH:mm:ss",
+     "1", "1", "0", "a.m.", "p.m.",
+     {"maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag", "zondag"},
+     {"ma", "di", "wo", "do", "vr", "za", "zo"},
+     {"januari", "februari", "maart", "april", "mei", "juni",
+      "juli", "augustus", "september", "oktober", "november", "december"},
+     {"jan", "feb", "mrt", "apr", "mei", "jun", "jul", "aug", "sep", "okt", "nov", "dec"}},
+    {"pt-BR", "1252",
+     "/", ":", "dd/MM/yyyy", "dddd, d 'de' MMMM 'de' yyyy", "HH:mm:ss",
+     "1", "1", "0", "AM", "PM",
+     {"segunda-feira", "ter\xE7" "a-feira", "quarta-feira",
+      "quinta-feira", "sexta-feira", "s\xE1" "bado", "domingo"},
+     {"seg.", "ter.", "qua.", "qui.", "sex.", "s\xE1" "b.", "dom."},
+     {"janeiro", "fevereiro", "mar\xE7o", "abril", "maio", "junho",
+      "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"},
+     {"jan.", "fev.", "mar.", "abr.", "mai.", "jun.", "jul.", "ago.", "set.", "out.", "nov.", "dez."}},
+    {"ja-JP", "932",
+     "/", ":", "yyyy/M/d", "yyyy\x94NM\x8C\x8E" "d\x93\xFA" "dddd", "H:mm:ss",
+     "1", "0", "0", "\x8C\xDF\x91O", "\x8C\xDF\x8C\xE3",
+     {"\x8C\x8E\x97j\x93\xFA", "\x89\xCE\x97j\x93\xFA", "\x90\x85\x97j\x93\xFA",
+      "\x96\xD8\x97j\x93\xFA", "\x8B\xE0\x97j\x93\xFA", "\x93y\x97j\x93\xFA", "\x93\xFA\x97j\x93\xFA"},
+     {"\x8C\x8E", "\x89\xCE", "\x90\x85", "\x96\xD8", "\x8B\xE0", "\x93y", "\x93\xFA"},
+     {"1\x8C\x8E", "2\x8C\x8E", "3\x8C\x8E", "4\x8C\x8E", "5\x8C\x8E", "6\x8C\x8E",
+      "7\x8C\x8E", "8\x8C\x8E", "9\x8C\x8E", "10\x8C\x8E", "11\x8C\x8E", "12\x8C\x8E"},
+     {"1\x8C\x8E", "2\x8C\x8E", "3\x8C\x8E", "4\x8C\x8E", "5\x8C\x8E", "6\x8C\x8E",
+      "7\x8C\x8E", "8\x8C\x8E", "9\x8C\x8E", "10\x8C\x8E", "11\x8C\x8E", "12\x8C\x8E"}},
+}};
+
+char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
+    return true;
+}
+
+// The entry of a numbered run of items (day and month names), or nullptr outside the run.
+template <size_t N>
+const char* nameInRun(const std::array<const char*, N>& names, uint32_t first, uint32_t item) {
+    return item >= first && item < first + N ? names[item - first] : nullptr;
+}
+
+const char* valueOf(const LocaleRecord& r, uint32_t item) {
+    switch (item) {
+        case kLocaleSDate: return r.dateSeparator;
+        case kLocaleSTime: return r.timeSeparator;
+        case kLocaleSShortDate: return r.shortDate;
+        case kLocaleSLongDate: return r.longDate;
+        case kLocaleITime: return r.twentyFourHour;
+        case kLocaleITLZero: return r.hourLeadingZero;
+        case kLocaleS1159: return r.am;
+        case kLocaleS2359: return r.pm;
+        case kLocaleSTimeFormat: return r.timeFormat;
+        case kLocaleIDefaultAnsiCodePage: return r.ansiCodePage;
+        case kLocaleITimeMarkPosn: return r.timeMarkerFirst;
+        default: break;
+    }
+    for (const char* name : {nameInRun(r.dayNames, kLocaleSDayName1, item),
+                             nameInRun(r.abbreviatedDayNames, kLocaleSAbbrevDayName1, item),
+                             nameInRun(r.monthNames, kLocaleSMonthName1, item),
+                             nameInRun(r.abbreviatedMonthNames, kLocaleSAbbrevMonthName1, item)})
+        if (name) return name;
+    return "";
+}
+
+}  // namespace
+
+std::span<const LocaleRecord> localeRecords() { return kLocales; }
+
+const LocaleRecord* findLocaleRecord(std::string_view name) {
+    for (const LocaleRecord& record : kLocales)
+        if (sameName(record.name, name)) return &record;
+    return nullptr;
+}
+
+std::string localeRecordValue(const LocaleRecord& record, uint32_t item) { return valueOf(record, item); }
+
+}  // namespace platform
