@@ -1,6 +1,7 @@
 // The main form's job: read "/IC" and "/IP", resolve the configuration file, import it, end.
 #include "app/Main.h"
 
+#include "globals/StartupGlobals.h"
 #include "globals/TextRoutines.h"
 #include "import/ImpExpRegXML.h"
 #include "platform/ansi_text.h"
@@ -82,6 +83,7 @@ void TMainWin::ImportConfigFile(const std::string& FileName) {
 }
 
 int RunRegisterQuillmark() {
+    StartGlobals();
     namespace app = platform::application;
     app::setShowMainForm(false);
     app::initialize();
