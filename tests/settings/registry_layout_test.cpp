@@ -2,10 +2,9 @@
 // and counts, what single codes touch, and the list groups' replacement of older values.
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "distinct_catalogue.h"
 #include "platform/registry.h"
+#include "registry_tree.h"
 #include "settings/GroupTables.h"
 #include "settings/SectionNames.h"
 #include "support/MessageBoxRecorder.h"
@@ -14,32 +13,6 @@
 namespace {
 
 namespace reg = platform::registry;
-
-// Subkey path below the product key ("" for the product key itself), then value name, then value.
-using Layout = std::map<std::string, std::map<std::string, reg::Value>>;
-
-void readTree(const reg::Key& key, const std::string& path, Layout& layout) {
-    std::vector<std::string> names;
-    ASSERT_TRUE(reg::valueNames(key, names).ok());
-    auto& values = layout[path];
-    for (const std::string& name : names) ASSERT_TRUE(reg::queryValue(key, name, values[name]).ok());
-    std::vector<std::string> subkeys;
-    ASSERT_TRUE(reg::subKeyNames(key, subkeys).ok());
-    for (const std::string& subkey : subkeys) {
-        reg::Key child;
-        ASSERT_TRUE(reg::openKey(key, subkey, reg::kKeyRead, child).ok());
-        readTree(child, path.empty() ? subkey : path + "\\" + subkey, layout);
-    }
-}
-
-// The product key below the current user, as it stands; empty when the key does not exist.
-Layout productLayout() {
-    Layout layout;
-    reg::Key product;
-    if (reg::openKey(reg::Key(reg::Root::CurrentUser), ProductKey, reg::kKeyRead, product).ok())
-        readTree(product, "", layout);
-    return layout;
-}
 
 std::map<std::string, size_t> countsOf(const Layout& layout) {
     std::map<std::string, size_t> counts;
@@ -119,7 +92,7 @@ TEST_F(RegistryLayout, SavingEverythingWritesEverySubkeyWithItsValues) {
             ASSERT_NE(subkey, layout.end());
             const auto value = subkey->second.find(row.Key);
             ASSERT_NE(value, subkey->second.end());
-            EXPECT_EQ(value->second.type, registryTypeOf(row.Kind));
+            EXPECT_EQ(value->second.first, registryTypeOf(row.Kind));
         }
     }
     EXPECT_EQ(layout.at("Startup").count("First Time"), 1u);
@@ -158,8 +131,8 @@ TEST_F(RegistryLayout, AdvancedSettingsHiddenLeaveStoredDebugFlagsAlone) {
     catalogue.saveAdvOptions();
     const auto values = productLayout().at("AdvOptions");
     EXPECT_EQ(values.size(), 17u);
-    EXPECT_EQ(values.at("DbgHook DisableKeyHook").data, std::string("\1\0\0\0", 4));
-    EXPECT_EQ(values.at("Show Advanced Settings").data, std::string("\0\0\0\0", 4));
+    EXPECT_EQ(values.at("DbgHook DisableKeyHook").second, std::string("\1\0\0\0", 4));
+    EXPECT_EQ(values.at("Show Advanced Settings").second, std::string("\0\0\0\0", 4));
 
     TempRegistry fresh;
     catalogue.saveAdvOptions();
@@ -168,7 +141,7 @@ TEST_F(RegistryLayout, AdvancedSettingsHiddenLeaveStoredDebugFlagsAlone) {
 
 std::vector<std::string> namesIn(const Layout& layout, const std::string& subkey) {
     std::vector<std::string> names;
-    for (const auto& [name, value] : layout.at(subkey)) names.push_back(name + "=" + value.data.substr(0, value.data.size() - 1));
+    for (const auto& [name, value] : layout.at(subkey)) names.push_back(name + "=" + value.second.substr(0, value.second.size() - 1));
     return names;
 }
 

@@ -1,0 +1,50 @@
+// qmreg's REGEDIT4 export of everything saveSettings(0) writes, compared byte for byte with the
+// golden file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "settings/distinct_catalogue.h"
+#include "platform/files.h"
+#include "settings/SectionNames.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TempRegistry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The standard output of qmreg (next to this program) exporting the product key's tree.
+std::string exportProductKey() {
+    const fs::path qmreg = fs::path(platform::hostPath(platform::programPath())).parent_path() / "qmreg";
+    const std::string command = "'" + qmreg.string() + "' export 'HKEY_CURRENT_USER\\" + ProductKey + "'";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0);
+    return out;
+}
+
+TEST(GoldenExport, QmregExportMatchesByteForByte) {
+    TempRegistry registry;
+    MessageBoxRecorder boxes;
+    TConfigManager catalogue;
+    fillDistinct(catalogue);
+    catalogue.saveSettings(scAll);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(exportProductKey(), fileText(QM_SETTINGS_DATA_DIR "/save_all.reg"));
+}
+
+}  // namespace
