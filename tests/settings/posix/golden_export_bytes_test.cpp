@@ -4,29 +4,17 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "settings/distinct_catalogue.h"
 #include "platform/files.h"
 #include "settings/SectionNames.h"
-#include "support/MessageBoxRecorder.h"
+#include "settings/golden_export.h"
 #include "support/TempRegistry.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The standard output of qmreg (next to this program) exporting the product key's tree.
 std::string exportProductKey() {
-    const fs::path qmreg = fs::path(platform::hostPath(platform::programPath())).parent_path() / "qmreg";
+    const auto qmreg = std::filesystem::path(platform::hostPath(platform::programPath())).parent_path() / "qmreg";
     const std::string command = "'" + qmreg.string() + "' export 'HKEY_CURRENT_USER\\" + ProductKey + "'";
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
@@ -39,12 +27,8 @@ std::string exportProductKey() {
 
 TEST(GoldenExport, QmregExportMatchesByteForByte) {
     TempRegistry registry;
-    MessageBoxRecorder boxes;
-    TConfigManager catalogue;
-    fillDistinct(catalogue);
-    catalogue.saveSettings(scAll);
-    EXPECT_TRUE(boxes.boxes().empty());
-    EXPECT_EQ(exportProductKey(), fileText(QM_SETTINGS_DATA_DIR "/save_all.reg"));
+    saveDistinctCatalogue();
+    EXPECT_EQ(exportProductKey(), goldenExportText());
 }
 
 }  // namespace
