@@ -5,6 +5,7 @@
 #include <concepts>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -19,13 +20,15 @@ struct SettingRow {
     std::string Key;
     SettingKind Kind;
     std::variant<bool, int32_t, std::string> Value;
-    bool Written = true;             // false for a conditional value whose condition does not hold
-    bool InRootSection = false;      // written with the empty section argument of the product key
+    bool Written = true;         // false for a conditional value whose condition does not hold
+    bool InRootSection = false;  // written with the empty section argument of the product key
 };
 
 // Row builders. Each takes exactly its field's type, so a table cannot write a field as the
 // wrong kind.
-SettingRow flag(std::string Key, std::same_as<bool> auto Value) { return {std::move(Key), SettingKind::Flag, Value}; }
+SettingRow flag(std::string Key, std::same_as<bool> auto Value) {
+    return {std::move(Key), SettingKind::Flag, Value};
+}
 SettingRow number(std::string Key, std::same_as<int32_t> auto Value) {
     return {std::move(Key), SettingKind::Number, Value};
 }
