@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "distinct_catalogue.h"
+#include "globals/SpecialFolders.h"
 #include "platform/registry.h"
 #include "registry_tree.h"
 #include "settings/GroupTables.h"
@@ -167,6 +168,19 @@ TEST_F(RegistryLayout, ListsReplaceEveryOlderValue) {
     catalogue.FileList.clear();
     catalogue.saveFiles();
     EXPECT_TRUE(productLayout().at("Files").empty());
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(RegistryLayout, PathTextsAreStoredWithTokensPlainTextsAsHeld) {
+    const std::string documents = GetMyDocumentsDir();
+    catalogue.BackupFolder = documents + "Backups\\";
+    catalogue.CurrentFile = documents + "current.qmn";
+    catalogue.UpdateInstallerPath = documents + "setup.exe";
+    catalogue.saveSettings(scAll);
+    const Layout layout = productLayout();
+    EXPECT_EQ(layout.at("Backup").at("Backup Folder").second, std::string("[My Documents]\\Backups\\") + '\0');
+    EXPECT_EQ(layout.at("Miscellaneous").at("Current File").second, documents + "current.qmn" + '\0');
+    EXPECT_EQ(layout.at("Updates").at("Update Installer Path").second, documents + "setup.exe" + '\0');
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
