@@ -1,7 +1,63 @@
-// The initialisation-file back end's opens.
+// The initialisation-file back end's opens: the file in the product's folder under an
+// application-data folder chosen by scope (File), or beside the program (On USB).
+#include <exception>
+#include <memory>
+
+#include "globals/ForceDirectories.h"
+#include "globals/SpecialFolders.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/shell_folders.h"
 #include "prefs/ConfigCommon.h"
-#include "prefs/StoreError.h"
+#include "prefs/FileEntries.h"
 
-bool TConfigBase::OpenPref_File(cfgDataScope) { throw EStoreError("The file back end is not available."); }
+namespace {
 
-bool TConfigBase::OpenPref_OnUSB(cfgDataScope) { throw EStoreError("The file back end is not available."); }
+constexpr char kIniFileName[] = "Quillmark.ini";
+constexpr char kProductFolder[] = "Velmora Labs\\Quillmark 4\\";
+
+// The application-data folder of a scope; 0 for a scope that has none.
+int FolderOfScope(cfgDataScope Scope, bool MachineWide) {
+    if (MachineWide || Scope == cfgPerMachine) return platform::kCsidlCommonAppData;
+    if (Scope == cfgPerUserRoam) return platform::kCsidlAppData;
+    if (Scope == cfgPerUserNonRoam) return platform::kCsidlLocalAppData;
+    return 0;
+}
+
+std::string FolderOfPath(const std::string& Path) { return Path.substr(0, Path.rfind('\\') + 1); }
+
+}  // namespace
+
+bool TConfigBase::OpenPref_File(cfgDataScope Scope) {
+    MachineWide = UseMachineSettings;
+    FillFileEntries(*this);
+    const int Csidl = FolderOfScope(Scope, MachineWide);
+    if (Csidl == 0) return false;
+    try {
+        // A shell that reports no folder leaves nowhere to put the file: the open fails rather
+        // than placing it in the root of the current drive.
+        const std::string AppData = GetSpecialFolderDir(Csidl);
+        if (AppData.empty()) return false;
+        IniFolder = AppData + kProductFolder;
+        // A folder that cannot be created shows up as the first write's failure.
+        ForceDirectoriesEx(IniFolder);
+        IniFileName = kIniFileName;
+        IniFile = std::make_unique<platform::IniFile>(IniFolder + IniFileName);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool TConfigBase::OpenPref_OnUSB(cfgDataScope) {
+    MachineWide = true;
+    FillFileEntries(*this);
+    try {
+        IniFolder = FolderOfPath(platform::expandFileName(platform::programPath()));
+        IniFileName = kIniFileName;
+        IniFile = std::make_unique<platform::IniFile>(IniFolder + IniFileName);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}

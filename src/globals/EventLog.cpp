@@ -1,0 +1,151 @@
+// The event log: entries, their file, the retries and the failure dialog.
+#include "globals/EventLog.h"
+
+#include "globals/DateTimeFormat.h"
+#include "globals/SpecialFolders.h"
+#include "globals/StartupGlobals.h"
+#include "globals/TextRoutines.h"
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/shell_folders.h"
+#include "prefs/ConfigCommon.h"
+#include "settings/ConfigManager.h"
+#include "settings/SectionNames.h"
+
+std::string EventLogFileName;
+std::string EventLogTimeFormat;
+
+namespace {
+
+constexpr int kAttempts = 6;
+constexpr uint32_t kRetryStepMilliseconds = 10;
+constexpr uintptr_t kEventLoggedWParam = 2;
+constexpr size_t kSeparatorWidth = 132;
+
+constexpr char kMakerFolder[] = "Velmora Labs\\";
+constexpr char kDefaultSuffix[] = "_Events";
+constexpr char kLogExtension[] = ".log";
+constexpr char kTagOpen[] = "<";
+constexpr char kTagClose[] = "/>";
+
+constexpr char kOperation[] = "LogEvent";
+constexpr char kCaptionTail[] = " Error";
+constexpr char kCouldNotWrite[] = " Error: Could not write message:";
+constexpr char kToTheFile[] = "to the file: ";
+constexpr char kDueTo[] = "due to the following error:";
+constexpr char kQuestionHead[] = "\r\nYou may need to disable logging in order to run ";
+constexpr char kQuestionDisable[] = ". Disable \"Log ";
+constexpr char kEndingUnusual[] = "Unusual Events\"?";
+constexpr char kEndingDebug[] = "Debug Events\"?";
+constexpr char kEndingBoth[] = "Unusual Events\" and \"Log Debug Events\"?";
+
+bool LoggingOn() { return ConfigMgr && ConfigMgr->LogUnusualEvents; }
+
+std::string WithBackslash(std::string Folder) {
+    if (Folder.empty() || Folder.back() != '\\') Folder += '\\';
+    return Folder;
+}
+
+std::string ProgramFileName() {
+    const std::string Program = platform::programPath();
+    return Program.substr(Program.find_last_of("\\:") + 1);
+}
+
+// The long date, a blank and the long time, with the milliseconds after the seconds unless the
+// pattern already shows them.
+std::string DefaultTimeFormat() {
+    const DateTimePatterns& Patterns = ProcessDateTimePatterns();
+    std::string Format = Patterns.LongDate + " " + Patterns.LongTime;
+    if (Format.find("zzz") == std::string::npos) Format = ReplaceAll(Format, ":ss", ":ss:zzz");
+    return Format;
+}
+
+// The end of the failure question for the two switches; empty when both are off.
+const char* QuestionEnding(bool Unusual, bool Debug) {
+    if (Unusual && Debug) return kEndingBoth;
+    if (Unusual) return kEndingUnusual;
+    if (Debug) return kEndingDebug;
+    return nullptr;
+}
+
+// Tells the user that an entry is lost, and offers to switch logging off when it is on.
+void ShowWriteFailure(const std::string& Entry, const std::string& FileName, const std::string& LastError,
+                      const std::string& EarlierErrors) {
+    std::string Text = std::string(kOperation) + kCouldNotWrite + "\r\n" + "  " + Entry + "\r\n\r\n" + kToTheFile +
+                       FileName + "\r\n\r\n" + kDueTo + "\r\n" + "  " + LastError + "\r\n" + EarlierErrors;
+    const std::string Caption = ProgramFileName() + " " + kOperation + kCaptionTail;
+    const bool Unusual = ConfigMgr && ConfigMgr->LogUnusualEvents;
+    const bool Debug = ConfigMgr && ConfigMgr->LogDebugEvents;
+    const char* Ending = QuestionEnding(Unusual, Debug);
+    if (Ending == nullptr) {
+        platform::showMessageBox(Text, Caption, platform::kMbOk | platform::kMbIconError | platform::kMbSetForeground,
+                                 platform::BoxOwner::ApplicationWindow);
+        return;
+    }
+    Text += std::string("\r\n") + kQuestionHead + AppProductName + kQuestionDisable + Ending;
+    const int Answer = platform::showMessageBox(
+        Text, Caption, platform::kMbYesNo | platform::kMbIconWarning | platform::kMbSetForeground,
+        platform::BoxOwner::ApplicationWindow);
+    if (Answer != platform::kIdYes) return;
+    ConfigMgr->LogUnusualEvents = false;
+    ConfigMgr->LogDebugEvents = false;
+    ConfigMgr->saveSettings(scLogs);
+}
+
+// One attempt appends the entry and CR LF; after a failure the next attempt follows a wait of
+// ten milliseconds per attempt made, and the sixth failure shows the dialog.
+void AppendLogLine(const std::string& Entry, const std::string& FileName, int Attempt, std::string EarlierErrors) {
+    for (;; ++Attempt) {
+        const platform::Status Written = platform::appendToFile(FileName, Entry + "\r\n");
+        if (Written.ok()) return;
+        const std::string Error = platform::errorMessage(Written.error);
+        if (Attempt >= kAttempts) {
+            ShowWriteFailure(Entry, FileName, Error, EarlierErrors);
+            return;
+        }
+        platform::sleepMilliseconds(static_cast<uint32_t>(Attempt) * kRetryStepMilliseconds);
+        EarlierErrors += "\r\n#" + std::to_string(Attempt) + ":    " + Error;
+    }
+}
+
+}  // namespace
+
+std::string GetEventLogFileName(const std::string& Folder, const std::string& Name, const std::string& Suffix) {
+    if (!Folder.empty() && !Name.empty() && !Suffix.empty()) return WithBackslash(Folder) + Name + Suffix + kLogExtension;
+    return WithBackslash(GetSpecialFolderDir(platform::kCsidlLocalAppData)) + kMakerFolder + ProgramFileName() +
+           kDefaultSuffix + kLogExtension;
+}
+
+std::string ResolveLogFileName(const std::string& StoredName) {
+    const size_t Open = StoredName.find(kTagOpen);
+    const size_t Close = StoredName.find(kTagClose);
+    const std::string Pattern =
+        Open != std::string::npos && Close != std::string::npos && Close > Open ? StoredName.substr(Open + 1, Close - Open - 1)
+                                                                                : std::string();
+    return ReplaceAll(StoredName, kTagOpen + Pattern + kTagClose, FormatDateTime(Pattern, platform::localNow()));
+}
+
+void LogEvent(const std::string& Message, bool WithTimestamp) {
+    if (!LoggingOn()) return;
+    if (LogSeparatorPending) {
+        LogSeparatorPending = false;
+        LogEvent("\r\n" + std::string(kSeparatorWidth, '-'), false);
+    }
+    if (EventLogFileName.empty()) EventLogFileName = GetEventLogFileName("", "", "");
+    if (EventLogTimeFormat.empty()) EventLogTimeFormat = DefaultTimeFormat();
+
+    const std::string FileName = ResolveLogFileName(EventLogFileName);
+    std::string Entry;
+    if (IsBlank(Message))
+        Entry.clear();
+    else if (WithTimestamp && !EventLogTimeFormat.empty())
+        Entry = FormatDateTime(EventLogTimeFormat, platform::localNow()) + ": " + Message;
+    else
+        Entry = Message;
+    AppendLogLine(Entry, FileName, 1, std::string());
+
+    if (platform::application::hasMainForm())
+        platform::application::sendToMainForm(WM_EVENT_LOGGED, kEventLoggedWParam, 0);
+}

@@ -1,0 +1,168 @@
+// The initialisation-file back end's table entries and the texts its values are stored as.
+#include "prefs/FileEntries.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "platform/ini_file.h"
+#include "prefs/ConfigCommon.h"
+#include "prefs/StoreError.h"
+
+namespace {
+
+constexpr char kLastResortSection[] = "Main Program Settings";
+constexpr char kUnableToWrite[] = "Unable to write to ";
+constexpr char kBufferOverflow[] = "Buffer overflow: GetPrefBinary_File";
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// Decimal digits with an optional sign, or 0x / 0X and a hexadecimal number of up to 32 bits
+// (0xFFFFFFFF is -1). Anything else, and a number out of range, is not a number.
+std::optional<int32_t> DecodeIniInteger(const std::string& Text) {
+    const char* First = Text.data();
+    const char* Last = Text.data() + Text.size();
+    if (Text.size() >= 3 && Text[0] == '0' && (Text[1] == 'x' || Text[1] == 'X')) {
+        uint32_t Bits = 0;
+        const auto [End, Error] = std::from_chars(First + 2, Last, Bits, 16);
+        if (Error != std::errc() || End != Last) return std::nullopt;
+        return static_cast<int32_t>(Bits);
+    }
+    if (First != Last && *First == '+') {
+        ++First;
+        if (First != Last && *First == '-') return std::nullopt;
+    }
+    int32_t Value = 0;
+    const auto [End, Error] = std::from_chars(First, Last, Value, 10);
+    if (Error != std::errc() || End != Last || First == Last) return std::nullopt;
+    return Value;
+}
+
+std::string EncodeHex(const void* Buffer, int32_t Size) {
+    std::string Text;
+    if (Buffer == nullptr || Size <= 0) return Text;
+    const auto* Bytes = static_cast<const unsigned char*>(Buffer);
+    Text.reserve(static_cast<size_t>(Size) * 2);
+    for (int32_t i = 0; i < Size; ++i) {
+        Text += kHexDigits[Bytes[i] >> 4];
+        Text += kHexDigits[Bytes[i] & 0x0F];
+    }
+    return Text;
+}
+
+int HexDigitValue(char Digit) {
+    if (Digit >= '0' && Digit <= '9') return Digit - '0';
+    if (Digit >= 'A' && Digit <= 'F') return Digit - 'A' + 10;
+    if (Digit >= 'a' && Digit <= 'f') return Digit - 'a' + 10;
+    return -1;
+}
+
+// Half as many bytes as the text has characters. Decoding stops at the first pair that is not
+// hexadecimal; that byte and the ones after it are 0.
+std::vector<unsigned char> DecodeHex(const std::string& Text) {
+    std::vector<unsigned char> Bytes(Text.size() / 2, 0);
+    for (size_t i = 0; i < Bytes.size(); ++i) {
+        const int High = HexDigitValue(Text[2 * i]);
+        const int Low = HexDigitValue(Text[2 * i + 1]);
+        if (High < 0 || Low < 0) break;
+        Bytes[i] = static_cast<unsigned char>(High * 16 + Low);
+    }
+    return Bytes;
+}
+
+// The file object of an open store; a store whose open found no folder has none, and a write
+// then fails like any other write to a file that cannot be written.
+platform::IniFile& FileFor(TConfigBase& Store) {
+    if (!Store.IniFile) throw EStoreError(kUnableToWrite + Store.IniFolder + Store.IniFileName);
+    return *Store.IniFile;
+}
+
+void WriteText(TConfigBase& Store, const std::string& Section, const std::string& Name, const std::string& Text) {
+    platform::IniFile& File = FileFor(Store);
+    if (!File.writeString(EffectiveIniSection(Section), Name, Text).ok())
+        throw EStoreError(kUnableToWrite + File.fileName());
+}
+
+std::string ReadText(const TConfigBase& Store, const std::string& Section, const std::string& Name,
+                     const std::string& Default) {
+    if (!Store.IniFile) return Default;
+    return Store.IniFile->readString(EffectiveIniSection(Section), Name, Default);
+}
+
+int32_t ReadInteger(const TConfigBase& Store, const std::string& Section, const std::string& Name, int32_t Default) {
+    return DecodeIniInteger(ReadText(Store, Section, Name, "")).value_or(Default);
+}
+
+std::vector<std::string> ListNames(const TConfigBase& Store, const std::string& Key) {
+    return Store.IniFile ? Store.IniFile->valueNames(Key) : std::vector<std::string>();
+}
+
+// Removing a value that is not there succeeds; only a file that cannot be written fails.
+bool RemoveValue(TConfigBase& Store, const std::string& Section, const std::string& Name) {
+    return Store.IniFile && Store.IniFile->deleteValue(Section, Name).ok();
+}
+
+}  // namespace
+
+std::string EffectiveIniSection(const std::string& Section) {
+    if (!Section.empty()) return Section;
+    if (AppProductName[0] != '\0') return AppProductName;
+    return kLastResortSection;
+}
+
+void ClosePref_File(TConfigBase& Store) {
+    if (Store.IniFile) {
+        Store.IniFile->flush();
+        Store.IniFile.reset();
+    }
+    Store.IniFolder.clear();
+}
+
+int32_t GetPrefBinary_File(TConfigBase& Store, const std::string& Section, const std::string& Name, void* Buffer,
+                           int32_t BufSize) {
+    const std::vector<unsigned char> Bytes = DecodeHex(ReadText(Store, Section, Name, ""));
+    const size_t Room = Buffer == nullptr ? 0 : static_cast<size_t>(std::max<int32_t>(BufSize, 0));
+    if (Bytes.size() > Room) throw EStoreError(kBufferOverflow);
+    if (!Bytes.empty()) std::memcpy(Buffer, Bytes.data(), Bytes.size());
+    return static_cast<int32_t>(Bytes.size());
+}
+
+void FillFileEntries(TConfigBase& Store) {
+    TConfigBase* S = &Store;
+    TPrefOperations& Ops = Store.Operations;
+    Ops.Close = [S] { ClosePref_File(*S); };
+    Ops.GetInteger = [S](const std::string& Section, const std::string& Name, int32_t Default) {
+        return ReadInteger(*S, Section, Name, Default);
+    };
+    Ops.SetInteger = [S](const std::string& Section, const std::string& Name, int32_t Value) {
+        WriteText(*S, Section, Name, std::to_string(Value));
+    };
+    Ops.GetString = [S](const std::string& Section, const std::string& Name, const std::string& Default) {
+        return ReadText(*S, Section, Name, Default);
+    };
+    Ops.SetString = [S](const std::string& Section, const std::string& Name, const std::string& Value) {
+        WriteText(*S, Section, Name, Value);
+    };
+    Ops.GetBoolean = [S](const std::string& Section, const std::string& Name, bool Default) {
+        return ReadInteger(*S, Section, Name, Default ? 1 : 0) != 0;
+    };
+    Ops.SetBoolean = [S](const std::string& Section, const std::string& Name, bool Value) {
+        WriteText(*S, Section, Name, Value ? "1" : "0");
+    };
+    Ops.GetBinary = [S](const std::string& Section, const std::string& Name, void* Buffer, int32_t BufSize) {
+        return GetPrefBinary_File(*S, Section, Name, Buffer, BufSize);
+    };
+    Ops.SetBinary = [S](const std::string& Section, const std::string& Name, const void* Buffer, int32_t Size) {
+        WriteText(*S, Section, Name, EncodeHex(Buffer, Size));
+    };
+    Ops.GetValueNames = [S](const std::string&, const std::string& Key, std::vector<std::string>& Names) {
+        Names = ListNames(*S, Key);
+    };
+    Ops.DeleteValue = [S](const std::string& Section, const std::string& Name) { return RemoveValue(*S, Section, Name); };
+    Ops.DeleteKey = [S](const std::string& Key) {
+        for (const std::string& Name : ListNames(*S, Key))
+            if (!RemoveValue(*S, Key, Name)) return false;
+        return true;
+    };
+}
