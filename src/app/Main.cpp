@@ -1,6 +1,7 @@
 // The main form's job: read "/IC" and "/IP", resolve the configuration file, import it, end.
 #include "app/Main.h"
 
+#include "globals/EventLog.h"
 #include "globals/StartupGlobals.h"
 #include "globals/TextRoutines.h"
 #include "import/ImpExpRegXML.h"
@@ -35,6 +36,8 @@ void TMainWin::FormCreate(void*) {
     ConfigFile.clear();
     InstallPath.clear();
     ConfigMgr = std::make_unique<TConfigManager>();
+    EventLogFileName = GetEventLogFileName(ConfigMgr->LogsPath, ProgramFileName(), ConfigMgr->EventsFile);
+    EventLogTimeFormat = ConfigMgr->LogFormat;
 
     const std::vector<std::string> Arguments = platform::splitCommandLine(CommandLine);
     for (size_t i = 1; i < Arguments.size(); ++i) ParseParam(Arguments[i]);

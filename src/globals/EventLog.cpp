@@ -48,11 +48,6 @@ std::string WithBackslash(std::string Folder) {
     return Folder;
 }
 
-std::string ProgramFileName() {
-    const std::string Program = platform::programPath();
-    return Program.substr(Program.find_last_of("\\:") + 1);
-}
-
 // The long date, a blank and the long time, with the milliseconds after the seconds unless the
 // pattern already shows them.
 std::string DefaultTimeFormat() {
@@ -94,8 +89,13 @@ void ShowWriteFailure(const std::string& Entry, const std::string& FileName, con
     ConfigMgr->saveSettings(scLogs);
 }
 
-// One attempt appends the entry and CR LF; after a failure the next attempt follows a wait of
-// ten milliseconds per attempt made, and the sixth failure shows the dialog.
+}  // namespace
+
+std::string ProgramFileName() {
+    const std::string Program = platform::programPath();
+    return Program.substr(Program.find_last_of("\\:") + 1);
+}
+
 void AppendLogLine(const std::string& Entry, const std::string& FileName, int Attempt, std::string EarlierErrors) {
     for (;; ++Attempt) {
         const platform::Status Written = platform::appendToFile(FileName, Entry + "\r\n");
@@ -109,8 +109,6 @@ void AppendLogLine(const std::string& Entry, const std::string& FileName, int At
         EarlierErrors += "\r\n#" + std::to_string(Attempt) + ":    " + Error;
     }
 }
-
-}  // namespace
 
 std::string GetEventLogFileName(const std::string& Folder, const std::string& Name, const std::string& Suffix) {
     if (!Folder.empty() && !Name.empty() && !Suffix.empty()) return WithBackslash(Folder) + Name + Suffix + kLogExtension;
@@ -137,13 +135,11 @@ void LogEvent(const std::string& Message, bool WithTimestamp) {
     if (EventLogTimeFormat.empty()) EventLogTimeFormat = DefaultTimeFormat();
 
     const std::string FileName = ResolveLogFileName(EventLogFileName);
-    std::string Entry;
+    std::string Entry = Message;
     if (IsBlank(Message))
         Entry.clear();
     else if (WithTimestamp && !EventLogTimeFormat.empty())
         Entry = FormatDateTime(EventLogTimeFormat, platform::localNow()) + ": " + Message;
-    else
-        Entry = Message;
     AppendLogLine(Entry, FileName, 1, std::string());
 
     if (platform::application::hasMainForm())

@@ -25,6 +25,15 @@ void LogEvent(const std::string& Message, bool WithTimestamp);
 // application-data folder, "Velmora Labs\", the program file's name, "_Events.log".
 std::string GetEventLogFileName(const std::string& Folder, const std::string& Name, const std::string& Suffix);
 
+// One entry's write: appends Entry and CR LF to the file, creating the file but never its folder.
+// Attempt counts from 1; EarlierErrors collects the failed attempts' errors. After a failure the
+// next attempt follows a wait of ten milliseconds per attempt made; the sixth failure shows the
+// failure dialog, which asks to switch logging off while either log switch is on.
+void AppendLogLine(const std::string& Entry, const std::string& FileName, int Attempt, std::string EarlierErrors);
+
+// The running program's file name with its extension, without its folder.
+std::string ProgramFileName();
+
 // The stored name with every "<pattern/>" of its first tag replaced by the current local date
 // and time in that pattern ("</>": the short date and the long time).
 std::string ResolveLogFileName(const std::string& StoredName);
