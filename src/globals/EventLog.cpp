@@ -41,6 +41,8 @@ constexpr char kEndingUnusual[] = "Unusual Events\"?";
 constexpr char kEndingDebug[] = "Debug Events\"?";
 constexpr char kEndingBoth[] = "Unusual Events\" and \"Log Debug Events\"?";
 
+// The log's two switches are settings of the catalogue, which otherwise sits above this module;
+// the log reads them where they live rather than keeping copies that could disagree.
 bool LoggingOn() { return ConfigMgr && ConfigMgr->LogUnusualEvents; }
 
 std::string WithBackslash(std::string Folder) {
@@ -57,7 +59,7 @@ std::string DefaultTimeFormat() {
     return Format;
 }
 
-// The end of the failure question for the two switches; empty when both are off.
+// The end of the failure question for the two switches; none when both are off.
 const char* QuestionEnding(bool Unusual, bool Debug) {
     if (Unusual && Debug) return kEndingBoth;
     if (Unusual) return kEndingUnusual;
@@ -71,7 +73,7 @@ void ShowWriteFailure(const std::string& Entry, const std::string& FileName, con
     std::string Text = std::string(kOperation) + kCouldNotWrite + "\r\n" + "  " + Entry + "\r\n\r\n" + kToTheFile +
                        FileName + "\r\n\r\n" + kDueTo + "\r\n" + "  " + LastError + "\r\n" + EarlierErrors;
     const std::string Caption = ProgramFileName() + " " + kOperation + kCaptionTail;
-    const bool Unusual = ConfigMgr && ConfigMgr->LogUnusualEvents;
+    const bool Unusual = LoggingOn();
     const bool Debug = ConfigMgr && ConfigMgr->LogDebugEvents;
     const char* Ending = QuestionEnding(Unusual, Debug);
     if (Ending == nullptr) {
