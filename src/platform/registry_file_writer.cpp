@@ -75,9 +75,13 @@ std::optional<Root> regFileRoot(std::string_view name) {
 }
 
 std::string regFileKeyLine(Root root, std::string_view path) {
-    std::string line = "[" + std::string(regFileRootName(root));
-    if (!path.empty()) line += "\\" + std::string(path);
-    return line + "]\n";
+    std::string line = "[";
+    line += regFileRootName(root);
+    if (!path.empty()) {
+        line += '\\';
+        line += path;
+    }
+    return line += "]\n";
 }
 
 std::string regFileValueLines(std::string_view name, uint32_t type, std::string_view data) {

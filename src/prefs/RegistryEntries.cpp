@@ -28,14 +28,15 @@ std::optional<RegistryValue> Layered(const TConfigBase& Store, const std::string
 
 // The layered write rule: the user layer takes a value it already has, a value the machine layer
 // lacks, and a value that differs from the machine's. Differs decodes the machine value, so a
-// machine value of another type fails the write with the read's error.
+// machine value of another type fails the write with the read's error. The machine layer is asked
+// first: where it lacks the value (nearly always) the user layer's answer cannot change the outcome.
 template <class DiffersFromMachine>
 bool UserLayerTakes(const TConfigBase& Store, const std::string& Name, bool IsString, DiffersFromMachine Differs) {
     if (IsString && Store.ForceUserStrings) return true;
+    const std::optional<RegistryValue> Machine = Store.Reg->FindValue(Name);
+    if (!Machine) return true;
     if (Store.UserReg->ValueExists(Name)) return true;
-    if (!Store.Reg->ValueExists(Name)) return true;
-    const std::optional<RegistryValue> Machine = Store.Reg->ReadValue(Name);
-    return !Machine || Differs(*Machine);
+    return Differs(*Machine);
 }
 
 bool SameBytes(const std::string& Stored, const void* Buffer, int32_t Size) {

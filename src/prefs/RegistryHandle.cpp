@@ -126,6 +126,8 @@ bool TRegistryHandle::OpenKeyReadOnly(const std::string& Key) {
             MakeCurrent(std::move(Opened), Key);
             return true;
         }
+        // Lesser rights are for a key the user may not read fully; they cannot find a missing one.
+        if (LastOpenError_ == platform::kErrorFileNotFound) break;
     }
     return false;
 }
@@ -144,10 +146,13 @@ std::optional<reg::Value> TRegistryHandle::ReadValue(const std::string& Name) co
     return Value;
 }
 
-bool TRegistryHandle::ValueExists(const std::string& Name) const {
-    reg::Value Ignored;
-    return Current_.isOpen() && reg::queryValue(Current_, Name, Ignored).ok();
+std::optional<reg::Value> TRegistryHandle::FindValue(const std::string& Name) const {
+    reg::Value Value;
+    if (!Current_.isOpen() || !reg::queryValue(Current_, Name, Value).ok()) return std::nullopt;
+    return Value;
 }
+
+bool TRegistryHandle::ValueExists(const std::string& Name) const { return FindValue(Name).has_value(); }
 
 namespace {
 

@@ -52,6 +52,8 @@ public:
     bool ValueExists(const std::string& Name) const;
     // The stored value, or nothing when Name is absent (or there is no current key).
     std::optional<platform::registry::Value> ReadValue(const std::string& Name) const;
+    // The same, with nothing also for a value that cannot be read; never raises.
+    std::optional<platform::registry::Value> FindValue(const std::string& Name) const;
     int32_t ReadInteger(const std::string& Name) const;
     bool ReadBool(const std::string& Name) const;
     std::string ReadString(const std::string& Name) const;

@@ -50,10 +50,12 @@ constexpr const char* kStatementTexts[] = {
     "SELECT name FROM keys WHERE parent = ?1 ORDER BY folded",
     ("INSERT INTO vals(key, folded, name, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
      "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data"),
-    "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2",
+    // One step tells a missing value (a row of NULLs) from a deleted key (no row).
+    "SELECT v.type, v.data FROM keys k LEFT JOIN vals v ON v.key = k.id AND v.folded = ?2 WHERE k.id = ?1",
     "DELETE FROM vals WHERE key = ?1 AND folded = ?2",
     "SELECT name FROM vals WHERE key = ?1 ORDER BY folded",
     "BEGIN IMMEDIATE",
+    "BEGIN",
     "COMMIT",
     "ROLLBACK",
 };
@@ -229,16 +231,14 @@ int initialise(sqlite3* db, Identity& identity) {
 }
 
 // A write that returned must survive the death of the process, not of the machine: the pages are
-// with the operating system once the commit returns, so the commit does not wait for the disk.
-// The WAL's side files are kept when the last writer closes, so that readers who may not create
-// them can still read the hive.
-int configureWriter(sqlite3* db) {
-    int rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF; PRAGMA foreign_keys = ON",
-                          nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return rc;
+// with the operating system once the commit returns, so no commit waits for the disk (creating the
+// schema neither). The WAL's side files are kept when the last writer closes, so that readers who
+// may not create them can still read the hive. None of this writes to the file.
+int prepareWriter(sqlite3* db) {
+    const int rc = sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     int persist = 1;
-    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-    return SQLITE_OK;
+    if (rc == SQLITE_OK) sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    return rc;
 }
 
 }  // namespace
@@ -263,6 +263,7 @@ Status RegistryHive::open(const std::string& hostPath, std::unique_ptr<RegistryH
     Identity identity = Identity::Foreign;
     int rc = openConnection(hostPath, writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY,
                             connection);
+    if (rc == SQLITE_OK && writable) rc = prepareWriter(connection.db);
     if (rc == SQLITE_OK) rc = identify(connection.db, identity);
     // Without its WAL side files and the right to create them, SQLite refuses to read at all.
     if (!writable && ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_READONLY)) {
@@ -278,7 +279,7 @@ Status RegistryHive::open(const std::string& hostPath, std::unique_ptr<RegistryH
     }
     if ((rc & 0xff) == SQLITE_NOTADB || (rc == SQLITE_OK && identity != Identity::Ours))
         return Status::failure(kErrorBadDb);
-    if (rc == SQLITE_OK && writable) rc = configureWriter(connection.db);
+    // A hive made in another journal mode keeps it; ours are made in WAL mode (see initialise).
     if (rc != SQLITE_OK) return Status::failure(errorOf(rc));
     result.reset(new RegistryHive(hostPath, connection.release(), writable));
     return Status::success();
@@ -317,18 +318,40 @@ Status RegistryHive::findChild(int64_t parent, const KeyName& name, int64_t& id)
     return Status::success();
 }
 
+Status RegistryHive::step(Statement which) {
+    sqlite3_stmt* prepared = statement(which);
+    if (!prepared) return failure(sqlite3_errcode(db_));
+    StatementUse use(prepared);
+    const int rc = sqlite3_step(prepared);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? Status::success() : failure(rc);
+}
+
 Status RegistryHive::find(int64_t start, const std::vector<KeyName>& path, int64_t& id) {
     if (absent()) {
         if (!path.empty()) return Status::failure(kErrorFileNotFound);
         id = start;
         return Status::success();
     }
-    if (Status status = checkKey(start); !status.ok()) return status;
+    if (path.empty()) {
+        Status status = checkKey(start);
+        if (status.ok()) id = start;
+        return status;
+    }
+    // One read transaction for the whole walk: the locks are taken once, and every step sees the
+    // same state of the hive.
+    const bool ownTransaction = path.size() > 1 && sqlite3_get_autocommit(db_);
+    if (ownTransaction)
+        if (Status status = step(kBeginRead); !status.ok()) return status;
     int64_t current = start;
+    Status status = Status::success();
     for (const KeyName& name : path)
-        if (Status status = findChild(current, name, current); !status.ok()) return status;
-    id = current;
-    return Status::success();
+        if (status = findChild(current, name, current); !status.ok()) break;
+    // A miss right below a key that is gone is reported as such.
+    if (status.error == kErrorFileNotFound && current == start && start != kRootId)
+        if (Status gone = checkKey(start); !gone.ok()) status = gone;
+    if (ownTransaction) (void)step(kCommit);
+    if (status.ok()) id = current;
+    return status;
 }
 
 Status RegistryHive::create(int64_t start, const std::vector<KeyName>& path, int64_t& id, bool& created) {
@@ -446,22 +469,16 @@ Status RegistryHive::queryValue(int64_t key, std::string_view folded, registry::
     if (absent()) return checkKey(key).ok() ? Status::failure(kErrorFileNotFound) : checkKey(key);
     sqlite3_stmt* query = statement(kQueryValue);
     if (!query) return failure(sqlite3_errcode(db_));
-    int rc;
-    {
-        StatementUse use(query);
-        sqlite3_bind_int64(query, 1, key);
-        bindBytes(query, 2, folded);
-        rc = sqlite3_step(query);
-        if (rc == SQLITE_ROW) {
-            value.type = static_cast<uint32_t>(sqlite3_column_int64(query, 0));
-            value.data = columnBytes(query, 1);
-            return Status::success();
-        }
-    }
-    if (rc != SQLITE_DONE) return failure(rc);
-    // A miss on a key that is gone is reported as such.
-    if (Status status = checkKey(key); !status.ok()) return status;
-    return Status::failure(kErrorFileNotFound);
+    StatementUse use(query);
+    sqlite3_bind_int64(query, 1, key);
+    bindBytes(query, 2, folded);
+    const int rc = sqlite3_step(query);
+    if (rc == SQLITE_DONE) return Status::failure(kErrorKeyDeleted);
+    if (rc != SQLITE_ROW) return failure(rc);
+    if (sqlite3_column_type(query, 0) == SQLITE_NULL) return Status::failure(kErrorFileNotFound);
+    value.type = static_cast<uint32_t>(sqlite3_column_int64(query, 0));
+    value.data = columnBytes(query, 1);
+    return Status::success();
 }
 
 Status RegistryHive::removeValue(int64_t key, std::string_view folded) {

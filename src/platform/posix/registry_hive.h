@@ -68,6 +68,7 @@ private:
         kDeleteValue,
         kValueNames,
         kBegin,
+        kBeginRead,
         kCommit,
         kRollback,
         kStatementCount
@@ -76,6 +77,8 @@ private:
     RegistryHive(std::string path, sqlite3* db, bool writable);
     sqlite3_stmt* statement(Statement which);
     Status failure(int rc) const;
+    // Runs a statement without results.
+    Status step(Statement which);
     Status findChild(int64_t parent, const KeyName& name, int64_t& id);
     Status nameList(Statement which, int64_t id, std::vector<std::string>& names);
 
