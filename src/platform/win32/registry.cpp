@@ -14,6 +14,9 @@ namespace {
 
 Status statusOf(LSTATUS rc) { return rc == ERROR_SUCCESS ? Status::success() : Status::failure(static_cast<uint32_t>(rc)); }
 
+// Whether a size fits the DWORD the A functions take; always so on 32-bit Windows.
+bool fitsDword(uint64_t size) { return size <= MAXDWORD; }
+
 HKEY handleOf(const Key& key) { return key.state() ? key.state()->handle : nullptr; }
 
 Key ownedKey(HKEY handle) {
@@ -70,7 +73,7 @@ Status createKey(const Key& parent, std::string_view path, uint32_t access, Key&
 
 Status setValue(const Key& key, std::string_view name, uint32_t type, std::string_view data) {
     if (!key.isOpen()) return Status::failure(ERROR_INVALID_HANDLE);
-    if (static_cast<uint64_t>(data.size()) > MAXDWORD) return Status::failure(ERROR_INVALID_PARAMETER);
+    if (!fitsDword(data.size())) return Status::failure(ERROR_INVALID_PARAMETER);
     return statusOf(RegSetValueExA(handleOf(key), cString(name).c_str(), 0, type,
                                    reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size())));
 }
