@@ -14,4 +14,5 @@ build/bin/RegisterQuillmark "/IC$example"
 echo "exit code: $?"
 if [ -x build/bin/qmreg ]; then
     build/bin/qmreg export 'HKEY_CURRENT_USER\Software\Velmora Labs\Quillmark 4'
+    build/bin/qmreg export 'HKEY_LOCAL_MACHINE\Software\Velmora Labs\Quillmark 4' | tail -n +3
 fi
