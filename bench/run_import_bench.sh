@@ -1,0 +1,118 @@
+#!/bin/sh
+# The whole-process import benchmark. For N values over N/25 keys (all four types) it times, side
+# by side and on the same data:
+#   ours    RegisterQuillmark /IC<file> into a fresh registry of our own: hive files that exist
+#           (as wine's registry does) but hold no product keys
+#   cold    the same, the run creating the hive files too (N <= 100 000)
+#   xmllint xmllint --noout <file>: a DOM parse of the file, nothing written
+#   sqlite  the same N values into SQLite, one committed write each (WAL, synchronous=OFF): the
+#           least that per-write durability costs; "floor" is xmllint + sqlite
+#   wine    wine's regedit /s importing the same values as a REGEDIT4 file (N <= 100 000)
+# Times are the best of RUNS runs (one run at 1 000 000 values), peak memory is the resident set.
+# Usage: sh bench/run_import_bench.sh [WORK_FOLDER] [RUNS]
+set -eu
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$root/build/bench
+work=${1:-$build/work}
+runs=${2:-3}
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_BENCH=ON -DQM_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j2 >/dev/null
+bin=$build/bin
+
+have_wine=0
+if command -v wine >/dev/null 2>&1; then
+    have_wine=1
+    export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    [ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1
+    wineserver -w
+    # One wine server for every run, so that no run pays for starting it.
+    wineserver -p 600
+    trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+fi
+
+# Runs a command RUNS times; leaves the best wall time (s) in $best and its peak memory (KB) in $peak.
+measure() {
+    count=$1
+    shift
+    best=
+    peak=
+    i=0
+    while [ $i -lt "$count" ]; do
+        [ -n "${prepare:-}" ] && eval "$prepare"
+        /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/out" 2>"$work/err" || {
+            echo "failed: $*" >&2
+            cat "$work/err" >&2
+            exit 1
+        }
+        read -r seconds kilobytes <"$work/time"
+        if [ -z "$best" ] || [ "$(echo "$seconds < $best" | bc)" -eq 1 ]; then
+            best=$seconds
+            peak=$kilobytes
+        fi
+        i=$((i + 1))
+    done
+}
+
+per_value() { echo "scale=1; $1 * 1000000 / $2" | bc; }
+ratio() { echo "scale=2; $1 / $2" | bc; }
+
+# Hive files with nothing of ours in them.
+seed=$work/seed.reg
+printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Bench]\n\n[HKEY_LOCAL_MACHINE\\Software\\Bench]\n' >"$seed"
+
+printf '%-9s %-7s %9s %9s %9s %9s %9s %9s %9s %7s %7s %9s %9s\n' values keys "ours s" "us/val" "cold s" \
+    "xmllint" "sqlite" "floor" "wine s" "/floor" "wine/x" "peak MB" "limit MB"
+for n in 300 100000 1000000; do
+    k=$(( (n + 24) / 25 ))
+    xml=$work/config_$n.xml
+    reg=$work/config_$n.reg
+    "$bin/make_config_tool" "$n" "$k" "$xml" "$reg"
+    size=$(stat -c %s "$xml")
+    repeat=$runs
+    [ "$n" -ge 1000000 ] && repeat=1
+
+    registry=$work/registry
+    export QM_REGISTRY_DIR="$registry"
+    config="/ICZ:$(printf '%s' "$xml" | tr / '\\')"
+    prepare="rm -rf '$registry' && mkdir -p '$registry' && '$bin/qmreg' import '$seed'"
+    measure "$repeat" "$bin/RegisterQuillmark" "$config"
+    ours=$best
+    ours_peak=$peak
+    [ -s "$work/err" ] && { echo "the import showed a message:" >&2; cat "$work/err" >&2; exit 1; }
+    written=$("$bin/qmreg" export 'HKEY_CURRENT_USER\Software\Velmora Labs' | grep -c '^"')
+    [ "$written" -eq "$n" ] || { echo "the import wrote $written values of $n" >&2; exit 1; }
+    cold=-
+    if [ "$n" -le 100000 ]; then
+        prepare="rm -rf '$registry' && mkdir -p '$registry'"
+        measure "$repeat" "$bin/RegisterQuillmark" "$config"
+        cold=$best
+    fi
+    unset QM_REGISTRY_DIR
+
+    prepare=
+    measure "$repeat" xmllint --noout "$xml"
+    xmllint_s=$best
+    prepare="rm -f '$work/floor.db' '$work/floor.db-wal' '$work/floor.db-shm'"
+    measure "$repeat" "$bin/sqlite_floor_tool" "$n" "$k" "$work/floor.db"
+    sqlite_s=$best
+    floor=$(echo "$xmllint_s + $sqlite_s" | bc)
+
+    wine_s=-
+    versus_wine=-
+    if [ $have_wine -eq 1 ] && [ "$n" -le 100000 ]; then
+        prepare="wine reg delete 'HKCU\\Software\\Velmora Labs' /f >/dev/null 2>&1 || true"
+        measure "$repeat" wine regedit /s "$reg"
+        wine_s=$best
+        versus_wine=$(ratio "$wine_s" "$ours")
+    fi
+    limit=$(( (4 * size) / 1048576 + 20 ))
+    printf '%-9s %-7s %9s %9s %9s %9s %9s %9s %9s %7s %7s %9s %9s\n' "$n" "$k" "$ours" "$(per_value "$ours" "$n")" \
+        "$cold" "$xmllint_s" "$sqlite_s" "$floor" "$wine_s" "$(ratio "$ours" "$floor")" "$versus_wine" \
+        "$((ours_peak / 1024))" "$limit"
+    eval "t_$n=$ours"
+done
+echo "1 000 000 values take $(ratio "$t_1000000" "$t_100000") times as long as 100 000"
