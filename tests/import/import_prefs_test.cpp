@@ -214,6 +214,10 @@ TEST_F(ImportPrefs, WhatEachElementWrites) {
          {"HKCU", "HKCU|Uses=dword:1"}},
         {"a cfgAll key is the product key itself",
          "<PerUserRoam><cfgAll><Uses type=\"integer\">5</Uses></cfgAll></PerUserRoam>", {"HKCU", "HKCU|Uses=dword:5"}},
+        {"names and texts arrive in the ANSI code page, '?' for what it lacks",
+         "<PerUserRoam><General><Caf\xC3\xA9_\xE4\xB8\xAD type=\"string\">\xE2\x82\xAC \xF0\x9F\x98\x80</Caf\xC3\xA9_\xE4\xB8\xAD>"
+         "</General></PerUserRoam>",
+         {"HKCU", "HKCU|General", "HKCU|General|Caf\xE9 ?=sz:\x80 ?"}},
         {"path tokens are written as they are",
          "<PerUserNonRoam><File_Paths><Images_Path type=\"string\">[My Documents]\\Images\\</Images_Path>"
          "</File_Paths></PerUserNonRoam>",
@@ -242,6 +246,18 @@ TEST_F(ImportPrefs, RootLevelChoices) {
     EXPECT_TRUE(importText(document));
     EXPECT_EQ(stored(), (std::vector<std::string>{"HKCU", "HKCU|Uses=dword:2"}));
     EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(ImportPrefs, ExternalEntitiesNeverReachTheRegistry) {
+    folder.writeFile("secret.txt", "SECRET");
+    const std::string file = (folder.host() / "secret.txt").generic_string();
+    const std::string url = "file://" + std::string(file.front() == '/' ? "" : "/") + file;
+    EXPECT_TRUE(importText(std::string("<?xml version=\"1.0\"?>\n<!DOCTYPE Quillmark_Preferences [\n") +
+                           "<!ENTITY leak SYSTEM \"" + url + "\">\n<!ENTITY web SYSTEM \"http://127.0.0.1:9/x\">\n]>\n"
+                           "<Quillmark_Preferences><Quillmark><PerUserRoam><General>"
+                           "<A type=\"string\">&leak;</A><B type=\"string\">[&leak;&web;]</B>"
+                           "</General></PerUserRoam></Quillmark></Quillmark_Preferences>"));
+    EXPECT_EQ(stored(), (std::vector<std::string>{"HKCU", "HKCU|General", "HKCU|General|A=sz:", "HKCU|General|B=sz:[]"}));
 }
 
 TEST_F(ImportPrefs, ValuesTheFileDoesNotMentionStay) {
