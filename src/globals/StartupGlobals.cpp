@@ -31,13 +31,13 @@ int numberOf(const LocaleQuery& Query, uint32_t Item) {
 
 // The hour field, the rest, and on the 12-hour clock the AM/PM marker where the locale puts it.
 std::string timePattern(const LocaleQuery& Query, const char* Rest) {
-    std::string pattern = (numberOf(Query, platform::kLocaleITLZero) != 0 ? "hh" : "h") + std::string(Rest);
-    if (numberOf(Query, platform::kLocaleITime) == 0) {
-        if (numberOf(Query, platform::kLocaleITimeMarkPosn) != 0)
-            pattern = kMarker + (" " + pattern);
-        else
-            pattern += " " + std::string(kMarker);
-    }
+    // Built by appending only: the 32-bit compiler's overlap check misreads text inserted in front.
+    std::string pattern;
+    const bool twelveHour = numberOf(Query, platform::kLocaleITime) == 0;
+    const bool markerFirst = twelveHour && numberOf(Query, platform::kLocaleITimeMarkPosn) != 0;
+    if (markerFirst) pattern.append(kMarker).append(" ");
+    pattern.append(numberOf(Query, platform::kLocaleITLZero) != 0 ? "hh" : "h").append(Rest);
+    if (twelveHour && !markerFirst) pattern.append(" ").append(kMarker);
     return pattern;
 }
 
