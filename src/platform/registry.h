@@ -83,8 +83,7 @@ private:
 Status openKey(const Key& parent, std::string_view path, uint32_t access, Key& result);
 // Opens a key, creating it and any missing parents; `created` (when given) tells whether the
 // key itself was new.
-Status createKey(const Key& parent, std::string_view path, uint32_t access, Key& result,
-                 bool* created = nullptr);
+Status createKey(const Key& parent, std::string_view path, uint32_t access, Key& result, bool* created = nullptr);
 
 // Writes one value; the empty name is the key's default value.
 Status setValue(const Key& key, std::string_view name, uint32_t type, std::string_view data);

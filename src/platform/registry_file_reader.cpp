@@ -11,8 +11,9 @@ namespace {
 constexpr std::string_view kHeader4 = "REGEDIT4";
 constexpr std::string_view kHeader5 = "Windows Registry Editor Version 5.00";
 
-constexpr char kNotARegFile[] = "not a registry file: the first line must be REGEDIT4 or "
-                                "Windows Registry Editor Version 5.00";
+constexpr char kNotARegFile[] =
+    "not a registry file: the first line must be REGEDIT4 or "
+    "Windows Registry Editor Version 5.00";
 constexpr char kUnknownLine[] = "expected a [key] line, a \"name\"= or @= value line, or a comment";
 constexpr char kMissingBracket[] = "the key line has no closing ]";
 constexpr char kAfterBracket[] = "unexpected text after the key line's ]";

@@ -57,7 +57,9 @@ void FillSingleLayerEntries(TConfigBase& Store, bool FreeUserReg) {
         const auto Found = S->Reg->ReadValue(Name);
         return Found ? DecodeInteger(Name, *Found) : Default;
     };
-    Ops.SetInteger = [S](const std::string&, const std::string& Name, int32_t Value) { S->Reg->WriteInteger(Name, Value); };
+    Ops.SetInteger = [S](const std::string&, const std::string& Name, int32_t Value) {
+        S->Reg->WriteInteger(Name, Value);
+    };
     Ops.GetString = [S](const std::string&, const std::string& Name, const std::string& Default) {
         const auto Found = S->Reg->ReadValue(Name);
         return Found ? DecodeString(Name, *Found) : Default;
@@ -96,7 +98,8 @@ void FillLayeredEntries(TConfigBase& Store) {
         return Found ? DecodeInteger(Name, *Found) : Default;
     };
     Ops.SetInteger = [S](const std::string&, const std::string& Name, int32_t Value) {
-        if (UserLayerTakes(*S, Name, false, [&](const RegistryValue& Machine) { return DecodeInteger(Name, Machine) != Value; }))
+        if (UserLayerTakes(*S, Name, false,
+                           [&](const RegistryValue& Machine) { return DecodeInteger(Name, Machine) != Value; }))
             S->UserReg->WriteInteger(Name, Value);
     };
     Ops.GetString = [S](const std::string&, const std::string& Name, const std::string& Default) {
@@ -104,7 +107,8 @@ void FillLayeredEntries(TConfigBase& Store) {
         return Found ? DecodeString(Name, *Found) : Default;
     };
     Ops.SetString = [S](const std::string&, const std::string& Name, const std::string& Value) {
-        if (UserLayerTakes(*S, Name, true, [&](const RegistryValue& Machine) { return DecodeString(Name, Machine) != Value; }))
+        if (UserLayerTakes(*S, Name, true,
+                           [&](const RegistryValue& Machine) { return DecodeString(Name, Machine) != Value; }))
             S->UserReg->WriteString(Name, Value);
     };
     Ops.GetBoolean = [S](const std::string&, const std::string& Name, bool Default) {
@@ -112,7 +116,8 @@ void FillLayeredEntries(TConfigBase& Store) {
         return Found ? DecodeBool(Name, *Found) : Default;
     };
     Ops.SetBoolean = [S](const std::string&, const std::string& Name, bool Value) {
-        if (UserLayerTakes(*S, Name, false, [&](const RegistryValue& Machine) { return DecodeBool(Name, Machine) != Value; }))
+        if (UserLayerTakes(*S, Name, false,
+                           [&](const RegistryValue& Machine) { return DecodeBool(Name, Machine) != Value; }))
             S->UserReg->WriteBool(Name, Value);
     };
     Ops.GetBinary = [S](const std::string&, const std::string& Name, void* Buffer, int32_t BufSize) {
@@ -120,8 +125,9 @@ void FillLayeredEntries(TConfigBase& Store) {
         return Found ? DecodeBinary(Name, *Found, Buffer, BufSize) : -1;
     };
     Ops.SetBinary = [S](const std::string&, const std::string& Name, const void* Buffer, int32_t Size) {
-        if (UserLayerTakes(*S, Name, false,
-                           [&](const RegistryValue& Machine) { return !SameBytes(BinaryBytes(Name, Machine), Buffer, Size); }))
+        if (UserLayerTakes(*S, Name, false, [&](const RegistryValue& Machine) {
+                return !SameBytes(BinaryBytes(Name, Machine), Buffer, Size);
+            }))
             S->UserReg->WriteBinaryData(Name, Buffer, Size);
     };
     Ops.GetValueNames = [S](const std::string&, const std::string& Key, std::vector<std::string>& Names) {

@@ -16,9 +16,8 @@ constexpr char kGetFailed[] = "Failed to get data for '%s'";
 constexpr char kProbeValue[] = "amdk328wlskdjf";
 
 // The read-only opens, in the order they are tried.
-constexpr uint32_t kReadOnlyRights[] = {reg::kKeyRead, reg::kStandardRightsRead | reg::kKeyQueryValue |
-                                                           reg::kKeyEnumerateSubKeys,
-                                        reg::kKeyQueryValue};
+constexpr uint32_t kReadOnlyRights[] = {
+    reg::kKeyRead, reg::kStandardRightsRead | reg::kKeyQueryValue | reg::kKeyEnumerateSubKeys, reg::kKeyQueryValue};
 
 [[noreturn]] void raise(const char* Format, const std::string& Name) {
     std::string Text = Format;
@@ -38,7 +37,8 @@ uint32_t dwordOf(const std::string& Name, const reg::Value& Value) {
     if (Value.data.size() > 4) raise(kGetFailed, Name);
     // A short DWORD counts its missing high bytes as zero.
     uint32_t Number = 0;
-    for (size_t i = 0; i < Value.data.size(); ++i) Number |= uint32_t(static_cast<unsigned char>(Value.data[i])) << (8 * i);
+    for (size_t i = 0; i < Value.data.size(); ++i)
+        Number |= uint32_t(static_cast<unsigned char>(Value.data[i])) << (8 * i);
     return Number;
 }
 
@@ -167,7 +167,9 @@ int32_t TRegistryHandle::ReadInteger(const std::string& Name) const {
     return DecodeInteger(Name, present(ReadValue(Name), Name));
 }
 
-bool TRegistryHandle::ReadBool(const std::string& Name) const { return DecodeBool(Name, present(ReadValue(Name), Name)); }
+bool TRegistryHandle::ReadBool(const std::string& Name) const {
+    return DecodeBool(Name, present(ReadValue(Name), Name));
+}
 
 std::string TRegistryHandle::ReadString(const std::string& Name) const {
     return DecodeString(Name, present(ReadValue(Name), Name));

@@ -87,7 +87,8 @@ TEST(RegFile, LongHexListsFoldAndReadBack) {
 
 TEST(RegFile, KeysAndDeletions) {
     const Read read = readAll(
-        "REGEDIT4\n\n; comment\n[hkey_current_user\\Software\\A b]\n\"v\"=-\n@=-\n[-HKEY_LOCAL_MACHINE\\Software\\Old]\n");
+        "REGEDIT4\n\n; comment\n"
+        "[hkey_current_user\\Software\\A b]\n\"v\"=-\n@=-\n[-HKEY_LOCAL_MACHINE\\Software\\Old]\n");
     ASSERT_FALSE(read.error);
     ASSERT_EQ(read.entries.size(), 4u);
     EXPECT_EQ(read.entries[0].kind, Kind::Key);
@@ -109,8 +110,8 @@ TEST(RegFile, UnicodeFilesBecomeAnsi) {
     };
     // "caf\u00e9 \u20ac \u4e2d" and an expandable text in UTF-16: "%X%".
     const std::string tail = "\"\r\n\"e\"=hex(2):25,00,58,00,25,00,00,00\r\n";
-    std::string utf16File = "\xff\xfe" + utf16(body) + utf16("caf") + std::string("\xe9\0 \0\xac\x20 \0\x2d\x4e", 10) +
-                            utf16(tail);
+    std::string utf16File =
+        "\xff\xfe" + utf16(body) + utf16("caf") + std::string("\xe9\0 \0\xac\x20 \0\x2d\x4e", 10) + utf16(tail);
     const Row rows[] = {
         {"UTF-16LE", utf16File},
         {"UTF-8 with its mark", "\xef\xbb\xbf" + body + "caf\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad" + tail},

@@ -294,7 +294,8 @@ const Case kCases[] = {
          s.seed(Root::LocalMachine, "m", reg::kRegDword, dword(1), kKey + "\\Mixed");
          s.seed(Root::CurrentUser, "u", reg::kRegDword, dword(1), kKey + "\\Mixed");
          reg::Key emptyUserKey;
-         ASSERT_EQ(reg::createKey(reg::Key(Root::CurrentUser), kKey + "\\Sub", reg::kKeyAllAccess, emptyUserKey).error, 0u);
+         ASSERT_EQ(reg::createKey(reg::Key(Root::CurrentUser), kKey + "\\Sub", reg::kKeyAllAccess, emptyUserKey).error,
+                   0u);
          ASSERT_TRUE(s.open(cfgPerUserRoam));
          std::vector<std::string> names{"stale"};
          s.store.Operations.GetValueNames("", "Sub", names);

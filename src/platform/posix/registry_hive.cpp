@@ -136,7 +136,8 @@ bool hiveWritable(const std::string& file) {
 }
 
 bool hasSqliteHeader(const std::string& file) {
-    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
     char header[sizeof kMagic] = {};
     std::ifstream in(file, std::ios::binary);
     return in.read(header, sizeof header) && std::memcmp(header, kMagic, sizeof kMagic) == 0;

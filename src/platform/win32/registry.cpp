@@ -12,7 +12,9 @@ struct Key::State {
 
 namespace {
 
-Status statusOf(LSTATUS rc) { return rc == ERROR_SUCCESS ? Status::success() : Status::failure(static_cast<uint32_t>(rc)); }
+Status statusOf(LSTATUS rc) {
+    return rc == ERROR_SUCCESS ? Status::success() : Status::failure(static_cast<uint32_t>(rc));
+}
 
 // Whether a size fits the DWORD the A functions take; always so on 32-bit Windows.
 bool fitsDword(uint64_t size) { return size <= MAXDWORD; }
@@ -89,8 +91,8 @@ Status queryValue(const Key& key, std::string_view name, Value& result) {
     while (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA) {
         data.resize(size);
         size = static_cast<DWORD>(data.size());
-        rc = RegQueryValueExA(handleOf(key), valueName.c_str(), nullptr, &type,
-                              reinterpret_cast<BYTE*>(data.data()), &size);
+        rc = RegQueryValueExA(handleOf(key), valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                              &size);
         if (rc == ERROR_SUCCESS) {
             data.resize(size);
             result.type = type;

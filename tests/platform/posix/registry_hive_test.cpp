@@ -90,8 +90,11 @@ TEST(RegistryHive, FilesThatAreNotHivesAreRefusedAndLeftAsTheyAre) {
         {"another program's database",
          [](const fs::path& f) { sqliteShell(f, "CREATE TABLE notes(x); INSERT INTO notes VALUES(1)"); }},
         {"a newer hive format",
-         [](const fs::path& f) { sqliteShell(f, "PRAGMA application_id = 1364021831; PRAGMA user_version = 9;"
-                                                " CREATE TABLE keys(x)"); }},
+         [](const fs::path& f) {
+             sqliteShell(f,
+                         "PRAGMA application_id = 1364021831; PRAGMA user_version = 9;"
+                         " CREATE TABLE keys(x)");
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -54,9 +54,10 @@ protected:
 };
 
 TEST_F(Qmreg, ImportThenExportGivesTheEditorsText) {
-    const std::string file = write("in.reg",
-                                   "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\B]\r\n\"z\"=hex:0a,1b,2c\r\n"
-                                   "@=\"d\"\r\n\"a\"=dword:2a\r\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\A]\r\n");
+    const std::string file =
+        write("in.reg",
+              "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\B]\r\n\"z\"=hex:0a,1b,2c\r\n"
+              "@=\"d\"\r\n\"a\"=dword:2a\r\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\A]\r\n");
     ASSERT_EQ(qmreg({"import", file}).exitCode, 0);
     const Outcome exported = qmreg({"export", "HKEY_CURRENT_USER\\Software\\Velmora Labs"});
     EXPECT_EQ(exported.exitCode, 0) << exported.err;
@@ -81,11 +82,13 @@ TEST_F(Qmreg, EveryKindOfValueSurvivesAnExportAndImport) {
 }
 
 TEST_F(Qmreg, AMalformedFileIsImportedUpToItsBadLineOnly) {
-    const std::string before = write("before.reg", "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\K]\n"
-                                                   "\"kept\"=dword:1\n\"changed\"=dword:1\n");
+    const std::string before = write("before.reg",
+                                     "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\K]\n"
+                                     "\"kept\"=dword:1\n\"changed\"=dword:1\n");
     ASSERT_EQ(qmreg({"import", before}).exitCode, 0);
-    const std::string bad = write("bad.reg", "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\K]\n"
-                                             "\"changed\"=dword:2\n\"broken\"=hex:0a,\\\n  zz\n\"after\"=dword:3\n");
+    const std::string bad = write("bad.reg",
+                                  "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\K]\n"
+                                  "\"changed\"=dword:2\n\"broken\"=hex:0a,\\\n  zz\n\"after\"=dword:3\n");
     const Outcome run = qmreg({"import", bad});
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.err.find(bad + ":5: "), std::string::npos) << run.err;
