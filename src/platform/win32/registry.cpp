@@ -114,14 +114,17 @@ Status deleteKey(const Key& parent, std::string_view path) {
     return statusOf(RegDeleteKeyA(handleOf(parent), cString(path).c_str()));
 }
 
-Status subKeyNames(const Key& key, std::vector<std::string>& names) {
+namespace {
+
+// Collects names from RegEnumKeyExA or RegEnumValueA, index by index, until there are no more.
+template <class NameAt>
+Status collectNames(const Key& key, size_t longest, NameAt nameAt, std::vector<std::string>& names) {
     if (!key.isOpen()) return Status::failure(ERROR_INVALID_HANDLE);
     std::vector<std::string> found;
-    std::string buffer(MAX_PATH, '\0');
+    std::string buffer(longest + 1, '\0');
     for (DWORD index = 0;; ++index) {
         DWORD length = static_cast<DWORD>(buffer.size());
-        const LSTATUS rc =
-            RegEnumKeyExA(handleOf(key), index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        const LSTATUS rc = nameAt(handleOf(key), index, buffer.data(), &length);
         if (rc == ERROR_NO_MORE_ITEMS) break;
         if (rc != ERROR_SUCCESS) return statusOf(rc);
         found.emplace_back(buffer.data(), length);
@@ -130,20 +133,24 @@ Status subKeyNames(const Key& key, std::vector<std::string>& names) {
     return Status::success();
 }
 
+}  // namespace
+
+Status subKeyNames(const Key& key, std::vector<std::string>& names) {
+    return collectNames(
+        key, MAX_PATH,
+        [](HKEY handle, DWORD index, char* name, DWORD* length) {
+            return RegEnumKeyExA(handle, index, name, length, nullptr, nullptr, nullptr, nullptr);
+        },
+        names);
+}
+
 Status valueNames(const Key& key, std::vector<std::string>& names) {
-    if (!key.isOpen()) return Status::failure(ERROR_INVALID_HANDLE);
-    std::vector<std::string> found;
-    std::string buffer(kMaxValueNameLength + 1, '\0');
-    for (DWORD index = 0;; ++index) {
-        DWORD length = static_cast<DWORD>(buffer.size());
-        const LSTATUS rc =
-            RegEnumValueA(handleOf(key), index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
-        if (rc == ERROR_NO_MORE_ITEMS) break;
-        if (rc != ERROR_SUCCESS) return statusOf(rc);
-        found.emplace_back(buffer.data(), length);
-    }
-    names = std::move(found);
-    return Status::success();
+    return collectNames(
+        key, kMaxValueNameLength,
+        [](HKEY handle, DWORD index, char* name, DWORD* length) {
+            return RegEnumValueA(handle, index, name, length, nullptr, nullptr, nullptr, nullptr);
+        },
+        names);
 }
 
 std::string hiveLocation(Root) { return {}; }
