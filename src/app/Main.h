@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "version/VersionInfo.h"
+
 inline constexpr char ApplicationTitle[] = "Register Quillmark";
 
 class TMainWin {
@@ -26,6 +28,9 @@ public:
 
     const std::string& configFile() const { return ConfigFile; }
     const std::string& installPath() const { return InstallPath; }
+
+    // Created with the form, from the program's own file; the job itself does not consult it.
+    TVersionInfo VersionInfo;
 
 private:
     std::string OptionValue(const std::string& Option) const;

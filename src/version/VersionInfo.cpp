@@ -1,0 +1,159 @@
+// TVersionInfo: the string items with their translation search, the file flags and the version
+// numbers, read through the platform's version-information service.
+#include "version/VersionInfo.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "globals/TextRoutines.h"
+#include "platform/files.h"
+#include "platform/version_resource.h"
+
+namespace {
+
+constexpr char kRootBlock[] = "\\";
+constexpr char kTranslationTable[] = "\\VarFileInfo\\Translation";
+constexpr char kStringTable[] = "\\StringFileInfo\\";
+// The table read when a resource has no translation table; the path has no leading backslash.
+constexpr char kDefaultStringTable[] = "StringFileInfo\\040904E4\\";
+constexpr size_t kTranslationSize = 4;  // a 16-bit language and a 16-bit code page
+
+// VS_FIXEDFILEINFO: its size and where the fields read here lie.
+constexpr size_t kFixedFileInfoSize = 52;
+constexpr size_t kFileVersionMSOffset = 8;
+constexpr size_t kFileVersionLSOffset = 12;
+constexpr size_t kFileFlagsOffset = 28;
+
+struct FileFlagName {
+    uint32_t Bit;
+    const char* Text;
+};
+// The debug flag is reported as Test.
+constexpr FileFlagName kFileFlagNames[] = {
+    {0x01, ", Test"},    {0x02, ", Pre-release"},  {0x04, ", Patched"},
+    {0x08, ", Private"}, {0x10, ", InfoInferred"}, {0x20, ", Special"},
+};
+constexpr char kFileFlagsSuffix[] = " version";
+
+struct FixedFileInfo {
+    uint32_t FileVersionMS;
+    uint32_t FileVersionLS;
+    uint32_t FileFlags;
+};
+
+uint32_t ReadU32(const std::vector<uint8_t>& Bytes, size_t Offset) {
+    return static_cast<uint32_t>(Bytes[Offset]) | static_cast<uint32_t>(Bytes[Offset + 1]) << 8 |
+           static_cast<uint32_t>(Bytes[Offset + 2]) << 16 | static_cast<uint32_t>(Bytes[Offset + 3]) << 24;
+}
+
+uint16_t ReadU16(const std::vector<uint8_t>& Bytes, size_t Offset) {
+    return static_cast<uint16_t>(Bytes[Offset] | Bytes[Offset + 1] << 8);
+}
+
+// The fixed part counts only when the service returns all of it: a shorter value holds no file
+// version or flags to read.
+std::optional<FixedFileInfo> QueryFixedFileInfo(std::vector<uint8_t>& Block) {
+    const auto Value = platform::queryVersionValue(Block, kRootBlock);
+    if (!Value || Value->size() < kFixedFileInfoSize) return std::nullopt;
+    return FixedFileInfo{ReadU32(*Value, kFileVersionMSOffset), ReadU32(*Value, kFileVersionLSOffset),
+                         ReadU32(*Value, kFileFlagsOffset)};
+}
+
+// A text value up to its terminating zero.
+std::string TextOf(const std::vector<uint8_t>& Value) {
+    return std::string(Value.begin(), std::find(Value.begin(), Value.end(), uint8_t{0}));
+}
+
+// "%.4x": four lowercase hexadecimal digits, all a 16-bit number needs.
+std::string Hex4(uint16_t Number) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string Text(4, '0');
+    for (size_t i = 0; i < 4; ++i) Text[3 - i] = kDigits[(Number >> (4 * i)) & 0xF];
+    return Text;
+}
+
+// The first translation that has the item gives its text; without a translation table only the
+// default table is asked.
+std::string QueryStringItem(std::vector<uint8_t>& Block, const std::string& Item) {
+    const auto Translations = platform::queryVersionValue(Block, kTranslationTable);
+    if (!Translations) {
+        const auto Value = platform::queryVersionValue(Block, kDefaultStringTable + Item);
+        return Value ? TextOf(*Value) : std::string();
+    }
+    for (size_t At = 0; At + kTranslationSize <= Translations->size(); At += kTranslationSize) {
+        const std::string Path = kStringTable + Hex4(ReadU16(*Translations, At)) +
+                                 Hex4(ReadU16(*Translations, At + 2)) + "\\" + Item;
+        if (const auto Value = platform::queryVersionValue(Block, Path)) return TextOf(*Value);
+    }
+    return {};
+}
+
+std::string DescribeFileFlags(uint32_t FileFlags) {
+    std::string Text;
+    for (const FileFlagName& Flag : kFileFlagNames)
+        if ((FileFlags & Flag.Bit) != 0) Text += Flag.Text;
+    if (Text.empty()) return Text;
+    return Text.substr(2) + kFileFlagsSuffix;
+}
+
+// The text before the first "." of Rest, trimmed, and Rest becomes the trimmed text after it.
+// Without a "." the field is empty and Rest stays whole.
+std::string SplitOff(std::string& Rest) {
+    const size_t Dot = Rest.find('.');
+    if (Dot == std::string::npos) return {};
+    std::string Field = TrimControls(Rest.substr(0, Dot));
+    Rest = TrimControls(Rest.substr(Dot + 1));
+    return Field;
+}
+
+}  // namespace
+
+TVersionInfo::TVersionInfo() { SetFileName(platform::programPath()); }
+
+void TVersionInfo::SetFileName(const std::string& Value) {
+    if (Value == FFileName) return;
+    FFileName = Value;
+    ReadResource();
+}
+
+// A file without a version resource clears the texts of the file read before, so that they never
+// describe a module they do not come from.
+void TVersionInfo::ReadResource() {
+    FResource = {};
+    FTexts = {};
+    std::vector<uint8_t> Block;
+    if (!platform::readVersionInfo(FFileName, Block).ok()) return;
+    FResource = std::move(Block);
+
+    static constexpr struct {
+        const char* Name;
+        std::string Texts::*Field;
+    } kStringItems[] = {
+        {"CompanyName", &Texts::CompanyName},
+        {"FileDescription", &Texts::FileDescription},
+        {"FileVersion", &Texts::FileVersion},
+        {"InternalName", &Texts::InternalName},
+        {"LegalCopyright", &Texts::LegalCopyright},
+        {"LegalTradeMarks", &Texts::LegalTradeMarks},
+        {"OriginalFilename", &Texts::OriginalFilename},
+        {"ProductName", &Texts::ProductName},
+        {"ProductVersion", &Texts::ProductVersion},
+        {"Comments", &Texts::Comments},
+    };
+    for (const auto& Item : kStringItems) FTexts.*Item.Field = QueryStringItem(FResource, Item.Name);
+
+    const auto Fixed = QueryFixedFileInfo(FResource);
+    if (Fixed) {
+        FTexts.FileFlagsText = DescribeFileFlags(Fixed->FileFlags);
+        FTexts.MajorVersion = std::to_string(Fixed->FileVersionMS >> 16);
+        FTexts.MinorVersion = std::to_string(Fixed->FileVersionMS & 0xFFFF);
+        FTexts.Release = std::to_string(Fixed->FileVersionLS >> 16);
+        FTexts.Build = std::to_string(Fixed->FileVersionLS & 0xFFFF);
+    } else if (!FTexts.FileVersion.empty()) {
+        std::string Rest = FTexts.FileVersion;
+        FTexts.MajorVersion = SplitOff(Rest);
+        FTexts.MinorVersion = SplitOff(Rest);
+        FTexts.Release = SplitOff(Rest);
+        FTexts.Build = Rest;
+    }
+}
