@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "platform/files.h"
+
 namespace version_fixtures {
 namespace {
 
@@ -48,6 +50,11 @@ void put32(Bytes& bytes, size_t offset, uint32_t value) {
 
 std::string asText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+std::string builtModule(const std::string& name) {
+    const std::string program = platform::programPath();
+    return program.substr(0, program.find_last_of('\\') + 1) + "version_fixtures\\" + name;
+}
+
 VersionNode textValue(const std::string& key, const std::string& text) {
     return VersionNode{key, 1, utf16(text), {}, std::nullopt};
 }
@@ -62,16 +69,11 @@ Bytes fixedFileInfo(const FixedInfo& info) {
     Bytes result;
     append32(result, 0xFEEF04BD);         // signature
     append32(result, 0x00010000);         // structure version
-    append32(result, info.fileVersionMS);
-    append32(result, info.fileVersionLS);
-    append32(result, info.fileVersionMS);  // product version
-    append32(result, info.fileVersionLS);
-    append32(result, 0x3F);               // flags mask
-    append32(result, info.fileFlags);
-    append32(result, 0x40004);            // VOS_NT_WINDOWS32
-    append32(result, 2);                  // VFT_DLL
-    append32(result, 0);
-    append32(result, 0);                  // file date
+    for (const uint32_t field : {info.fileVersionMS, info.fileVersionLS, info.productVersionMS, info.productVersionLS,
+                                 info.fileFlagsMask, info.fileFlags, info.fileOS, info.fileType})
+        append32(result, field);
+    append32(result, 0);  // subtype
+    append32(result, 0);  // file date
     append32(result, 0);
     return result;
 }

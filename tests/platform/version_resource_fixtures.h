@@ -31,7 +31,12 @@ VersionNode block(const std::string& key, std::vector<VersionNode> children);
 struct FixedInfo {
     uint32_t fileVersionMS = 0;
     uint32_t fileVersionLS = 0;
+    uint32_t productVersionMS = 0;
+    uint32_t productVersionLS = 0;
+    uint32_t fileFlagsMask = 0x3F;
     uint32_t fileFlags = 0;
+    uint32_t fileOS = 0x40004;  // VOS_NT_WINDOWS32
+    uint32_t fileType = 2;      // VFT_DLL
 };
 // A whole VS_FIXEDFILEINFO (52 bytes) with its signature.
 Bytes fixedFileInfo(const FixedInfo& info);
@@ -72,5 +77,9 @@ void put16(Bytes& bytes, size_t offset, uint16_t value);
 void put32(Bytes& bytes, size_t offset, uint32_t value);
 
 std::string asText(const Bytes& bytes);
+
+// A module that the build made with the MinGW tools, in the system's path syntax:
+// "version_fixtures\<name>" next to the running test program.
+std::string builtModule(const std::string& name);
 
 }  // namespace version_fixtures
