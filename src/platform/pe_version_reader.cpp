@@ -72,41 +72,40 @@ struct Sections {
     }
 };
 
-std::optional<Sections> readHeaders(Reader image) {
+// Where the number of data directories lies in the optional header of each kind of image.
+std::optional<uint64_t> directoryCountField(uint16_t magic) {
+    if (magic == kPe32Magic) return 92;
+    if (magic == kPe32PlusMagic) return 108;
+    return std::nullopt;
+}
+
+struct Headers {
+    Sections sections;
+    uint32_t resourceRva = 0;
+};
+
+// The section table and the resource directory's RVA, when the headers hold both.
+std::optional<Headers> readHeaders(Reader image) {
     if (image.u16(0) != kDosSignature) return std::nullopt;
     const auto peHeader = image.u32(kPeOffsetField);
     if (!peHeader || image.u32(*peHeader) != kPeSignature) return std::nullopt;
     const uint64_t coff = uint64_t{*peHeader} + 4;
     const auto sectionCount = image.u16(coff + 2), optionalSize = image.u16(coff + 16);
-    if (!sectionCount || !optionalSize) return std::nullopt;
     const uint64_t optional = coff + kCoffHeaderSize;
+    const auto magic = image.u16(optional);
+    const auto countField = magic ? directoryCountField(*magic) : std::nullopt;
+    if (!sectionCount || !optionalSize || !countField) return std::nullopt;
+
+    const auto directoryCount = image.u32(optional + *countField);
+    const uint64_t resourceEntry = *countField + 4 + kResourceDirectoryIndex * kDataDirectorySize;
+    if (!directoryCount || *directoryCount <= kResourceDirectoryIndex || resourceEntry + kDataDirectorySize > *optionalSize)
+        return std::nullopt;
+    const auto resourceRva = image.u32(optional + resourceEntry);
+    if (!resourceRva || *resourceRva == 0) return std::nullopt;
+
     Sections sections{image, optional + *optionalSize, *sectionCount};
     if (!image.has(sections.table, sections.count * kSectionHeaderSize)) return std::nullopt;
-    return sections;
-}
-
-// The resource directory's RVA from the optional header's data directories.
-std::optional<uint32_t> resourceDirectoryRva(Reader image) {
-    const auto peHeader = image.u32(kPeOffsetField);
-    if (!peHeader) return std::nullopt;
-    const uint64_t coff = uint64_t{*peHeader} + 4;
-    const uint64_t optional = coff + kCoffHeaderSize;
-    const auto optionalSize = image.u16(coff + 16);
-    const auto magic = image.u16(optional);
-    if (!optionalSize || !magic) return std::nullopt;
-    uint64_t countField = 0;
-    if (*magic == kPe32Magic)
-        countField = 92;
-    else if (*magic == kPe32PlusMagic)
-        countField = 108;
-    else
-        return std::nullopt;
-    const auto count = image.u32(optional + countField);
-    const uint64_t entry = countField + 4 + kResourceDirectoryIndex * kDataDirectorySize;
-    if (!count || *count <= kResourceDirectoryIndex || entry + kDataDirectorySize > *optionalSize) return std::nullopt;
-    const auto rva = image.u32(optional + entry);
-    if (!rva || *rva == 0) return std::nullopt;
-    return rva;
+    return Headers{sections, *resourceRva};
 }
 
 // The directory tables inside the resource section; every offset is relative to the section's
@@ -264,11 +263,10 @@ std::vector<uint8_t> valueOf(Reader block, const Node& node) {
 }  // namespace
 
 std::optional<std::span<const uint8_t>> findVersionResource(std::span<const uint8_t> image) {
-    const Reader file{image};
-    const auto sections = readHeaders(file);
-    const auto directoryRva = resourceDirectoryRva(file);
-    if (!sections || !directoryRva) return std::nullopt;
-    const auto section = sections->from(*directoryRva);
+    const auto headers = readHeaders(Reader{image});
+    if (!headers) return std::nullopt;
+    const Sections& sections = headers->sections;
+    const auto section = sections.from(headers->resourceRva);
     if (!section) return std::nullopt;
 
     const ResourceTables tables{Reader{*section}};
@@ -278,7 +276,7 @@ std::optional<std::span<const uint8_t>> findVersionResource(std::span<const uint
     if (!dataEntry || !tables.section.has(*dataEntry, kDataEntrySize)) return std::nullopt;
     const auto dataRva = tables.section.u32(*dataEntry), dataSize = tables.section.u32(*dataEntry + 4);
     if (!dataRva || !dataSize || *dataSize == 0) return std::nullopt;
-    const auto data = sections->from(*dataRva);
+    const auto data = sections.from(*dataRva);
     if (!data || data->size() < *dataSize) return std::nullopt;
     return data->first(*dataSize);
 }
