@@ -72,6 +72,16 @@ std::string Hex4(uint16_t Number) {
     return Text;
 }
 
+// "\StringFileInfo\<language><code page>\", built by appending: GCC 12 warns wrongly about a
+// chain of concatenations here.
+std::string StringTableOf(uint16_t Language, uint16_t CodePage) {
+    std::string Path = kStringTable;
+    Path += Hex4(Language);
+    Path += Hex4(CodePage);
+    Path += '\\';
+    return Path;
+}
+
 // The first translation that has the item gives its text; without a translation table only the
 // default table is asked.
 std::string QueryStringItem(std::vector<uint8_t>& Block, const std::string& Item) {
@@ -81,8 +91,7 @@ std::string QueryStringItem(std::vector<uint8_t>& Block, const std::string& Item
         return Value ? TextOf(*Value) : std::string();
     }
     for (size_t At = 0; At + kTranslationSize <= Translations->size(); At += kTranslationSize) {
-        const std::string Path = kStringTable + Hex4(ReadU16(*Translations, At)) +
-                                 Hex4(ReadU16(*Translations, At + 2)) + "\\" + Item;
+        const std::string Path = StringTableOf(ReadU16(*Translations, At), ReadU16(*Translations, At + 2)) + Item;
         if (const auto Value = platform::queryVersionValue(Block, Path)) return TextOf(*Value);
     }
     return {};
