@@ -11,6 +11,8 @@
 
 #include "platform/error_codes.h"
 #include "platform/pe_version_reader.h"
+#include "platform/posix/file_io.h"
+#include "platform/posix/windows_errors.h"
 #include "platform/posix/z_view.h"
 
 namespace platform {
@@ -19,16 +21,6 @@ namespace {
 // What Windows reports for a file that is no module, and for a module without the resource.
 constexpr uint32_t kErrorBadFormat = 11;
 constexpr uint32_t kErrorResourceTypeNotFound = 1813;
-
-uint32_t openError(int error) {
-    switch (error) {
-        case ENOENT: return kErrorFileNotFound;
-        case ENOTDIR: return kErrorPathNotFound;
-        case EACCES:
-        case EPERM: return kErrorAccessDenied;
-        default: return kErrorCantOpen;
-    }
-}
 
 // A read-only mapping of a whole file; pages are read only where the reader looks.
 class MappedFile {
@@ -41,23 +33,17 @@ public:
     MappedFile& operator=(const MappedFile&) = delete;
 
     Status open(const std::string& hostPath) {
-        const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return Status::failure(openError(errno));
+        const posix::UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd.valid()) return Status::failure(posix::windowsErrorFromErrno(errno));
         struct stat info {};
-        Status status = Status::success();
-        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            status = Status::failure(kErrorAccessDenied);
-        } else if (info.st_size > 0) {
-            void* data = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (data == MAP_FAILED) {
-                status = Status::failure(kErrorNotEnoughMemory);
-            } else {
-                data_ = data;
-                size_ = static_cast<size_t>(info.st_size);
-            }
-        }
-        close(fd);
-        return status;
+        // A folder is refused the way Windows refuses to open one as a file.
+        if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return Status::failure(kErrorAccessDenied);
+        if (info.st_size == 0) return Status::success();
+        void* data = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd.get(), 0);
+        if (data == MAP_FAILED) return Status::failure(posix::windowsErrorFromErrno(errno));
+        data_ = data;
+        size_ = static_cast<size_t>(info.st_size);
+        return Status::success();
     }
 
     std::span<const uint8_t> bytes() const { return {static_cast<const uint8_t*>(data_), size_}; }
