@@ -41,7 +41,9 @@ std::vector<std::string> productBlocks(const std::string& exported) {
     std::string block;
     const auto flush = [&] {
         for (reg::Root root : {reg::Root::CurrentUser, reg::Root::LocalMachine}) {
-            const std::string head = "[" + std::string(reg::regFileRootName(root)) + "\\" + ProductKey;
+            // Built by appending: GCC 12's overlap check misreads the chained concatenation.
+            std::string head = "[";
+            head.append(reg::regFileRootName(root)).append("\\").append(ProductKey);
             if (block.rfind(head, 0) == 0 && (block[head.size()] == ']' || block[head.size()] == '\\'))
                 blocks.push_back(block);
         }
