@@ -16,12 +16,12 @@ enum class ValueType { Integer, String, Boolean, Binary };
 
 struct BenchValue {
     size_t key;
-    std::string keyName;      // as decoded: "Group 00042"
-    std::string name;         // as decoded: "Value 017"
+    std::string keyName;  // as decoded: "Group 00042"
+    std::string name;     // as decoded: "Value 017"
     ValueType type;
-    int32_t number;           // integers and booleans
-    std::string text;         // strings, as decoded (blanks where the file has underscores)
-    std::string bytes;        // binary values
+    int32_t number;     // integers and booleans
+    std::string text;   // strings, as decoded (blanks where the file has underscores)
+    std::string bytes;  // binary values
 };
 
 inline constexpr size_t kBinarySize = 16;

@@ -7,15 +7,18 @@
 #   xmllint xmllint --noout <file>: a DOM parse of the file, nothing written
 #   sqlite  the same N values into SQLite, one committed write each (WAL, synchronous=OFF): the
 #           least that per-write durability costs; "floor" is xmllint + sqlite
-#   wine    wine's regedit /s importing the same values as a REGEDIT4 file (N <= 100 000)
+#   wine    wine's regedit /s importing the same values as a REGEDIT4 file (N <= 100 000), its
+#           wine server already running; the values are then in the server's memory only
+#   +saved  the same, followed by the server's shutdown, which saves its registry to disk
 # Times are the best of RUNS runs (one run at 1 000 000 values), peak memory is the resident set.
-# Usage: sh bench/run_import_bench.sh [WORK_FOLDER] [RUNS]
+# Usage: sh bench/run_import_bench.sh [WORK_FOLDER] [RUNS]   (QM_BENCH_SIZES="300 100000" for fewer)
 set -eu
 cd "$(dirname "$0")/.."
 root=$PWD
 build=$root/build/bench
 work=${1:-$build/work}
 runs=${2:-3}
+sizes=${QM_BENCH_SIZES:-300 100000 1000000}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 
@@ -64,9 +67,9 @@ ratio() { echo "scale=2; $1 / $2" | bc; }
 seed=$work/seed.reg
 printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Bench]\n\n[HKEY_LOCAL_MACHINE\\Software\\Bench]\n' >"$seed"
 
-printf '%-9s %-7s %9s %9s %9s %9s %9s %9s %9s %7s %7s %9s %9s\n' values keys "ours s" "us/val" "cold s" \
-    "xmllint" "sqlite" "floor" "wine s" "/floor" "wine/x" "peak MB" "limit MB"
-for n in 300 100000 1000000; do
+printf '%-9s %-7s %8s %7s %7s %8s %8s %8s %8s %8s %7s %7s %8s %8s\n' values keys "ours s" "us/val" "cold s" \
+    "xmllint" "sqlite" "floor" "wine s" "+saved" "/floor" "wine/x" "peak MB" "limit MB"
+for n in $sizes; do
     k=$(( (n + 24) / 25 ))
     xml=$work/config_$n.xml
     reg=$work/config_$n.reg
@@ -102,17 +105,25 @@ for n in 300 100000 1000000; do
     floor=$(echo "$xmllint_s + $sqlite_s" | bc)
 
     wine_s=-
+    saved_s=-
     versus_wine=-
     if [ $have_wine -eq 1 ] && [ "$n" -le 100000 ]; then
-        prepare="wine reg delete 'HKCU\\Software\\Velmora Labs' /f >/dev/null 2>&1 || true"
+        clear_wine="wine reg delete 'HKCU\\Software\\Velmora Labs' /f >/dev/null 2>&1 || true"
+        prepare=$clear_wine
         measure "$repeat" wine regedit /s "$reg"
         wine_s=$best
         versus_wine=$(ratio "$wine_s" "$ours")
+        prepare="wineserver -p 600 2>/dev/null || true; $clear_wine"
+        measure "$repeat" sh -c 'wine regedit /s "$1" && wineserver -k' wine "$reg"
+        saved_s=$best
+        wineserver -p 600 2>/dev/null || true
     fi
     limit=$(( (4 * size) / 1048576 + 20 ))
-    printf '%-9s %-7s %9s %9s %9s %9s %9s %9s %9s %7s %7s %9s %9s\n' "$n" "$k" "$ours" "$(per_value "$ours" "$n")" \
-        "$cold" "$xmllint_s" "$sqlite_s" "$floor" "$wine_s" "$(ratio "$ours" "$floor")" "$versus_wine" \
+    printf '%-9s %-7s %8s %7s %7s %8s %8s %8s %8s %8s %7s %7s %8s %8s\n' "$n" "$k" "$ours" "$(per_value "$ours" "$n")" \
+        "$cold" "$xmllint_s" "$sqlite_s" "$floor" "$wine_s" "$saved_s" "$(ratio "$ours" "$floor")" "$versus_wine" \
         "$((ours_peak / 1024))" "$limit"
     eval "t_$n=$ours"
 done
-echo "1 000 000 values take $(ratio "$t_1000000" "$t_100000") times as long as 100 000"
+if [ -n "${t_1000000:-}" ] && [ -n "${t_100000:-}" ]; then
+    echo "1 000 000 values take $(ratio "$t_1000000" "$t_100000") times as long as 100 000"
+fi

@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
         " PRIMARY KEY(key, name)) WITHOUT ROWID;";
     if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) return 1;
     sqlite3_stmt* insert = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4)", -1,
-                           &insert, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4)", -1, &insert,
+                           nullptr) != SQLITE_OK)
         return 1;
     int status = 0;
     bench::forEachValue(count, keys, [&](const bench::BenchValue& value) {

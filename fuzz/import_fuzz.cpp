@@ -66,8 +66,8 @@ Verdict verdictOf(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* shared = "/dev/shm";
-    std::string pattern = (std::filesystem::is_directory(shared) ? std::string(shared) : std::string("/tmp")) +
-                          "/import_fuzz.XXXXXX";
+    std::string pattern =
+        (std::filesystem::is_directory(shared) ? std::string(shared) : std::string("/tmp")) + "/import_fuzz.XXXXXX";
     if (!mkdtemp(pattern.data())) abort();
     workFolder = pattern;
     atexit(removeFolder);

@@ -84,9 +84,7 @@ bool TreeBuilder::charge(size_t bytes) {
     return !overBudget();
 }
 
-std::string TreeBuilder::limitDescription() const {
-    return textTooLong_ ? kTextTooLong : kExpandsTooFar;
-}
+std::string TreeBuilder::limitDescription() const { return textTooLong_ ? kTextTooLong : kExpandsTooFar; }
 
 bool TreeBuilder::documentType(std::string_view name) {
     tree_->hasDocumentType = true;
@@ -102,8 +100,8 @@ bool TreeBuilder::append(XmlNodeType type, std::string_view name, std::string_vi
     const auto index = static_cast<uint32_t>(tree.nodes.size());
     NodeRecord record;
     record.type = type;
-    record.name = type == XmlNodeType::Element || type == XmlNodeType::ProcessingInstruction ? tree.text.store(name)
-                                                                                              : name;
+    record.name =
+        type == XmlNodeType::Element || type == XmlNodeType::ProcessingInstruction ? tree.text.store(name) : name;
     record.value = tree.text.store(value);
     tree.nodes.push_back(record);
     if (open_.empty()) {
@@ -128,9 +126,7 @@ bool TreeBuilder::flushText() {
     return kept;
 }
 
-bool TreeBuilder::startElement(std::string_view name) {
-    return flushText() && append(XmlNodeType::Element, name, {});
-}
+bool TreeBuilder::startElement(std::string_view name) { return flushText() && append(XmlNodeType::Element, name, {}); }
 
 bool TreeBuilder::attribute(std::string_view name, std::string_view value) {
     if (open_.empty()) return true;
@@ -162,9 +158,7 @@ bool TreeBuilder::text(std::string_view piece) {
     return true;
 }
 
-bool TreeBuilder::cdata(std::string_view data) {
-    return flushText() && append(XmlNodeType::CData, kCDataName, data);
-}
+bool TreeBuilder::cdata(std::string_view data) { return flushText() && append(XmlNodeType::CData, kCDataName, data); }
 
 bool TreeBuilder::comment(std::string_view data) {
     return flushText() && append(XmlNodeType::Comment, kCommentName, data);
@@ -208,9 +202,7 @@ XmlNode XmlDocument::documentElement() const { return tree_ ? tree_->node(tree_-
 
 bool XmlDocument::hasDocumentType() const { return tree_ && tree_->hasDocumentType; }
 
-std::string_view XmlDocument::documentTypeName() const {
-    return tree_ ? tree_->documentTypeName : std::string_view();
-}
+std::string_view XmlDocument::documentTypeName() const { return tree_ ? tree_->documentTypeName : std::string_view(); }
 
 Status XmlDocument::fail(uint32_t error, std::string description) {
     tree_.reset();

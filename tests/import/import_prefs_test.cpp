@@ -38,8 +38,9 @@ std::string describe(const reg::Value& value) {
         case reg::kRegDword: {
             int32_t number = 0;
             if (value.data.size() == 4)
-                for (int i = 3; i >= 0; --i) number = static_cast<int32_t>(static_cast<uint32_t>(number) << 8 |
-                                                                           static_cast<unsigned char>(value.data[i]));
+                for (int i = 3; i >= 0; --i)
+                    number = static_cast<int32_t>(static_cast<uint32_t>(number) << 8 |
+                                                  static_cast<unsigned char>(value.data[i]));
             return "dword:" + std::to_string(number);
         }
         case reg::kRegSz: {
@@ -77,15 +78,17 @@ void dump(const reg::Key& key, const std::string& prefix, std::vector<std::strin
     for (const std::string& subkey : subkeys) {
         reg::Key child;
         ASSERT_TRUE(reg::openKey(key, subkey, reg::kKeyRead, child).ok());
-        dump(child, prefix.find('|') == std::string::npos && prefix.size() == 4 ? prefix + "|" + subkey
-                                                                                : prefix + "\\" + subkey,
+        dump(child,
+             prefix.find('|') == std::string::npos && prefix.size() == 4 ? prefix + "|" + subkey
+                                                                         : prefix + "\\" + subkey,
              out);
     }
 }
 
 std::vector<std::string> stored() {
     std::vector<std::string> out;
-    for (const auto& [root, hive] : {std::pair{reg::Root::CurrentUser, "HKCU"}, std::pair{reg::Root::LocalMachine, "HKLM"}}) {
+    for (const auto& [root, hive] :
+         {std::pair{reg::Root::CurrentUser, "HKCU"}, std::pair{reg::Root::LocalMachine, "HKLM"}}) {
         reg::Key product;
         if (reg::openKey(reg::Key(root), ProductKey, reg::kKeyRead, product).ok()) dump(product, hive, out);
     }
@@ -141,8 +144,8 @@ TEST_F(ImportPrefs, WhatEachElementWrites) {
          "  <Custom_Group><Window_State type=\"binary\">0A 1B 2C</Window_State></Custom_Group>\n"
          "</PerUserNonRoam>",
          {"HKCU", "HKCU|Uses=dword:37", "HKCU|$Unknown", "HKCU|$Unknown\\Custom Group",
-          "HKCU|$Unknown\\Custom Group|Window State=hex:0a,1b,2c", "HKCU|Delays", "HKCU|Delays|High Speed Timer=dword:1",
-          "HKCU|Delays|Text Delay=dword:50", "HKCU|File Paths",
+          "HKCU|$Unknown\\Custom Group|Window State=hex:0a,1b,2c", "HKCU|Delays",
+          "HKCU|Delays|High Speed Timer=dword:1", "HKCU|Delays|Text Delay=dword:50", "HKCU|File Paths",
           "HKCU|File Paths|Logs Path=sz:[CSIDL-APPDATA]Velmora Labs\\Logs\\", "HKCU|Miscellaneous",
           "HKCU|Miscellaneous|Sort Ascend=dword:0"}},
         {"names decode, sections keep the table's spelling",
@@ -213,9 +216,11 @@ TEST_F(ImportPrefs, WhatEachElementWrites) {
          "<Stray type=\"integer\">9</Stray>",
          {"HKCU", "HKCU|Uses=dword:1"}},
         {"a cfgAll key is the product key itself",
-         "<PerUserRoam><cfgAll><Uses type=\"integer\">5</Uses></cfgAll></PerUserRoam>", {"HKCU", "HKCU|Uses=dword:5"}},
+         "<PerUserRoam><cfgAll><Uses type=\"integer\">5</Uses></cfgAll></PerUserRoam>",
+         {"HKCU", "HKCU|Uses=dword:5"}},
         {"names and texts arrive in the ANSI code page, '?' for what it lacks",
-         "<PerUserRoam><General><Caf\xC3\xA9_\xE4\xB8\xAD type=\"string\">\xE2\x82\xAC \xF0\x9F\x98\x80</Caf\xC3\xA9_\xE4\xB8\xAD>"
+         "<PerUserRoam><General><Caf\xC3\xA9_\xE4\xB8\xAD type=\"string\">\xE2\x82\xAC "
+         "\xF0\x9F\x98\x80</Caf\xC3\xA9_\xE4\xB8\xAD>"
          "</General></PerUserRoam>",
          {"HKCU", "HKCU|General", "HKCU|General|Caf\xE9 ?=sz:\x80 ?"}},
         {"path tokens are written as they are",
@@ -238,9 +243,13 @@ TEST_F(ImportPrefs, RootLevelChoices) {
     const std::string document = std::string(kHeader) +
                                  "<Quillmark_Preferences>\n"
                                  "<!-- a comment -->\n"
-                                 "<Tindell>" + body + "</Tindell>\n"
+                                 "<Tindell>" +
+                                 body +
+                                 "</Tindell>\n"
                                  "<Uses type=\"integer\">7</Uses>\n"
-                                 "<QUILLMARK>" + body + "</QUILLMARK>\n"
+                                 "<QUILLMARK>" +
+                                 body +
+                                 "</QUILLMARK>\n"
                                  "<quillmark><PerUserRoam><Uses type=\"integer\">2</Uses></PerUserRoam></quillmark>\n"
                                  "</Quillmark_Preferences>\n";
     EXPECT_TRUE(importText(document));
@@ -253,18 +262,22 @@ TEST_F(ImportPrefs, ExternalEntitiesNeverReachTheRegistry) {
     const std::string file = (folder.host() / "secret.txt").generic_string();
     const std::string url = "file://" + std::string(file.front() == '/' ? "" : "/") + file;
     EXPECT_TRUE(importText(std::string("<?xml version=\"1.0\"?>\n<!DOCTYPE Quillmark_Preferences [\n") +
-                           "<!ENTITY leak SYSTEM \"" + url + "\">\n<!ENTITY web SYSTEM \"http://127.0.0.1:9/x\">\n]>\n"
+                           "<!ENTITY leak SYSTEM \"" + url +
+                           "\">\n<!ENTITY web SYSTEM \"http://127.0.0.1:9/x\">\n]>\n"
                            "<Quillmark_Preferences><Quillmark><PerUserRoam><General>"
                            "<A type=\"string\">&leak;</A><B type=\"string\">[&leak;&web;]</B>"
                            "</General></PerUserRoam></Quillmark></Quillmark_Preferences>"));
-    EXPECT_EQ(stored(), (std::vector<std::string>{"HKCU", "HKCU|General", "HKCU|General|A=sz:", "HKCU|General|B=sz:[]"}));
+    EXPECT_EQ(stored(),
+              (std::vector<std::string>{"HKCU", "HKCU|General", "HKCU|General|A=sz:", "HKCU|General|B=sz:[]"}));
 }
 
 TEST_F(ImportPrefs, ValuesTheFileDoesNotMentionStay) {
-    EXPECT_TRUE(importText(preferences("<PerUserRoam><Delays><A type=\"integer\">1</A><B type=\"integer\">2</B>"
-                                       "</Delays></PerUserRoam>")));
+    EXPECT_TRUE(
+        importText(preferences("<PerUserRoam><Delays><A type=\"integer\">1</A><B type=\"integer\">2</B>"
+                               "</Delays></PerUserRoam>")));
     EXPECT_TRUE(importText(preferences("<PerUserRoam><Delays><B type=\"integer\">3</B></Delays></PerUserRoam>")));
-    EXPECT_EQ(stored(), (std::vector<std::string>{"HKCU", "HKCU|Delays", "HKCU|Delays|A=dword:1", "HKCU|Delays|B=dword:3"}));
+    EXPECT_EQ(stored(),
+              (std::vector<std::string>{"HKCU", "HKCU|Delays", "HKCU|Delays|A=dword:1", "HKCU|Delays|B=dword:3"}));
 }
 
 TEST_F(ImportPrefs, WithoutAProductElementNothingHappens) {
@@ -284,17 +297,15 @@ TEST_F(ImportPrefs, ForeignFilesAreRefusedAndNothingIsWritten) {
     const ForeignCase cases[] = {
         {"another edition", "<!DOCTYPE Tindell_Preferences><Tindell_Preferences>" + body + "</Tindell_Preferences>",
          "Tindell"},
-        {"root in lower case", "<!DOCTYPE Quillmark_Preferences><quillmark_preferences>" + body +
-                                   "</quillmark_preferences>",
+        {"root in lower case",
+         "<!DOCTYPE Quillmark_Preferences><quillmark_preferences>" + body + "</quillmark_preferences>",
          "quillmark preferences"},
         {"another tool", "<!DOCTYPE My_Tool_Preferences><My_Tool_Preferences>" + body + "</My_Tool_Preferences>",
          "My Tool"},
-        {"only the declaration differs", "<!DOCTYPE Tindell_Preferences><Quillmark_Preferences>" + body +
-                                             "</Quillmark_Preferences>",
-         "Tindell"},
-        {"both differ: the declaration is named", "<!DOCTYPE Other_Preferences><Tindell_Preferences>" + body +
-                                                      "</Tindell_Preferences>",
-         "Other"},
+        {"only the declaration differs",
+         "<!DOCTYPE Tindell_Preferences><Quillmark_Preferences>" + body + "</Quillmark_Preferences>", "Tindell"},
+        {"both differ: the declaration is named",
+         "<!DOCTYPE Other_Preferences><Tindell_Preferences>" + body + "</Tindell_Preferences>", "Other"},
     };
     for (const ForeignCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -315,7 +326,8 @@ struct BrokenCase {
 TEST_F(ImportPrefs, UnreadableFilesShowTheErrorAndWriteNothing) {
     std::string manyValues;
     for (int i = 0; i < 500; ++i)
-        manyValues += "<V" + std::to_string(i) + " type=\"integer\">" + std::to_string(i) + "</V" + std::to_string(i) + ">\n";
+        manyValues +=
+            "<V" + std::to_string(i) + " type=\"integer\">" + std::to_string(i) + "</V" + std::to_string(i) + ">\n";
     const std::string good = preferences("<PerUserRoam><Delays>\n" + manyValues + "</Delays></PerUserRoam>");
     const BrokenCase cases[] = {
         {"not well-formed", preferences("<PerUserRoam><Delays><A type=\"integer\">1</B></Delays></PerUserRoam>"), ""},
@@ -347,7 +359,8 @@ TEST_F(ImportPrefs, UnreadableFilesShowTheErrorAndWriteNothing) {
         const std::string tail = "\r\n\r\nFilename: " + file;
         ASSERT_GT(text.size(), sizeof kErrorHead - 1 + tail.size());
         EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
-        const std::string description = text.substr(sizeof kErrorHead - 1, text.size() - tail.size() - sizeof kErrorHead + 1);
+        const std::string description =
+            text.substr(sizeof kErrorHead - 1, text.size() - tail.size() - sizeof kErrorHead + 1);
         if (row.description.empty())
             EXPECT_FALSE(description.empty());
         else
@@ -369,8 +382,8 @@ TEST_F(ImportPrefs, AFileThatVanishedBeforeTheLoad) {
 }
 
 TEST_F(ImportPrefs, QuotedFileNames) {
-    const std::string file = folder.writeFile("with blanks.xml",
-                                              preferences("<PerUserRoam><Uses type=\"integer\">3</Uses></PerUserRoam>"));
+    const std::string file =
+        folder.writeFile("with blanks.xml", preferences("<PerUserRoam><Uses type=\"integer\">3</Uses></PerUserRoam>"));
     EXPECT_TRUE(ImportPrefsXML("\"" + file + "\" and more"));
     EXPECT_EQ(stored(), (std::vector<std::string>{"HKCU", "HKCU|Uses=dword:3"}));
 }
@@ -378,14 +391,20 @@ TEST_F(ImportPrefs, QuotedFileNames) {
 TEST_F(ImportPrefs, ABinaryValueBeyondTheBufferIsReportedAndSkipped) {
     const std::string fits(2 * 32768, 'a');
     const std::string tooLarge = fits + "bb";
-    EXPECT_TRUE(importText(preferences("<PerUserRoam><Backup>"
-                                       "<Before type=\"integer\">1</Before>"
-                                       "<Huge type=\"binary\">" + tooLarge + "</Huge>"
-                                       "<Largest type=\"binary\">" + fits + "</Largest>"
-                                       "<After type=\"integer\">2</After>"
-                                       "</Backup></PerUserRoam>")));
-    expectOneImportBox("The binary value \"Huge\" in \"Software\\Velmora Labs\\Quillmark 4\\Backup\" is larger than "
-                       "32768 bytes and was not imported.");
+    EXPECT_TRUE(
+        importText(preferences("<PerUserRoam><Backup>"
+                               "<Before type=\"integer\">1</Before>"
+                               "<Huge type=\"binary\">" +
+                               tooLarge +
+                               "</Huge>"
+                               "<Largest type=\"binary\">" +
+                               fits +
+                               "</Largest>"
+                               "<After type=\"integer\">2</After>"
+                               "</Backup></PerUserRoam>")));
+    expectOneImportBox(
+        "The binary value \"Huge\" in \"Software\\Velmora Labs\\Quillmark 4\\Backup\" is larger than "
+        "32768 bytes and was not imported.");
     const std::vector<std::string> values = stored();
     ASSERT_EQ(values.size(), 5u);
     EXPECT_EQ(values[2], "HKCU|Backup|After=dword:2");
@@ -397,7 +416,8 @@ TEST_F(ImportPrefs, ABinaryValueBeyondTheBufferIsReportedAndSkipped) {
 TEST_F(ImportPrefs, AKeyThatCannotBeOpenedIsReportedOnceAndTheNextKeyIsImported) {
     // A key name longer than the registry's limit of 255 characters.
     const std::string longName(300, 'K');
-    EXPECT_TRUE(importText(preferences("<PerUserRoam><" + longName + "><A type=\"integer\">1</A></" + longName + ">"
+    EXPECT_TRUE(importText(preferences("<PerUserRoam><" + longName + "><A type=\"integer\">1</A></" + longName +
+                                       ">"
                                        "<Delays><B type=\"integer\">2</B></Delays></PerUserRoam>")));
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].caption, "Quillmark.exe OpenPref Error");
@@ -418,16 +438,20 @@ TEST_F(ImportPrefs, ListedPathValuesAreExpandedOrRemoved) {
     const std::string gone = std::string(1, missing) + ":\\Gone\\";
 
     // Values to be removed must exist first.
-    EXPECT_TRUE(importText(preferences("<PerUserRoam><Files><file_1 type=\"string\">old</file_1></Files></PerUserRoam>"
-                                       "<PerUserNonRoam><File_Paths><Logs_Path type=\"string\">old</Logs_Path>"
-                                       "</File_Paths></PerUserNonRoam>")));
-    EXPECT_TRUE(importText(preferences(
-        "<PerUserRoam><Files><file_0 type=\"string\">[CSIDL-APPDATA]x.txt</file_0>"
-        "<file_1 type=\"string\">" + gone + "</file_1><Other type=\"string\">[CSIDL-APPDATA]</Other></Files></PerUserRoam>"
-        "<PerUserNonRoam><File_Paths><Logs_Path type=\"string\">" + gone + "</Logs_Path></File_Paths></PerUserNonRoam>")));
-    EXPECT_EQ(stored(), (std::vector<std::string>{"HKCU", "HKCU|File Paths", "HKCU|Files",
-                                                  "HKCU|Files|Other=sz:[CSIDL-APPDATA]",
-                                                  "HKCU|Files|file 0=sz:" + ExpandPathTokens("[CSIDL-APPDATA]x.txt")}));
+    EXPECT_TRUE(
+        importText(preferences("<PerUserRoam><Files><file_1 type=\"string\">old</file_1></Files></PerUserRoam>"
+                               "<PerUserNonRoam><File_Paths><Logs_Path type=\"string\">old</Logs_Path>"
+                               "</File_Paths></PerUserNonRoam>")));
+    EXPECT_TRUE(
+        importText(preferences("<PerUserRoam><Files><file_0 type=\"string\">[CSIDL-APPDATA]x.txt</file_0>"
+                               "<file_1 type=\"string\">" +
+                               gone +
+                               "</file_1><Other type=\"string\">[CSIDL-APPDATA]</Other></Files></PerUserRoam>"
+                               "<PerUserNonRoam><File_Paths><Logs_Path type=\"string\">" +
+                               gone + "</Logs_Path></File_Paths></PerUserNonRoam>")));
+    EXPECT_EQ(stored(),
+              (std::vector<std::string>{"HKCU", "HKCU|File Paths", "HKCU|Files", "HKCU|Files|Other=sz:[CSIDL-APPDATA]",
+                                        "HKCU|Files|file 0=sz:" + ExpandPathTokens("[CSIDL-APPDATA]x.txt")}));
     EXPECT_TRUE(boxes.boxes().empty());
 }
 

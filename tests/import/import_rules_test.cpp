@@ -161,8 +161,8 @@ TEST(ImportRules, ScopeFromName) {
         const char* name;
         cfgDataScope scope;
     } cases[] = {
-        {"PerUserRoam", cfgPerUserRoam},     {"PerUserNonRoam", cfgPerUserNonRoam}, {"PerMachine", cfgPerMachine},
-        {"PerUserroam", cfgPerUserRoam},     {"permachine", cfgPerUserRoam},        {"", cfgPerUserRoam},
+        {"PerUserRoam", cfgPerUserRoam}, {"PerUserNonRoam", cfgPerUserNonRoam}, {"PerMachine", cfgPerMachine},
+        {"PerUserroam", cfgPerUserRoam}, {"permachine", cfgPerUserRoam},        {"", cfgPerUserRoam},
         {"PerMachine ", cfgPerUserRoam},
     };
     for (const auto& row : cases) {
@@ -195,8 +195,8 @@ TEST(ImportRules, KeysNeverImported) {
         const char* name;
         bool imported;
     } cases[] = {
-        {"Schedules", false}, {"schedules", true},     {"$Temp", false},         {"$temp\\x", false},
-        {"a$TEMPb", false},   {"$Unknown", false},     {"my $unknown key", false}, {"Delays", true},
+        {"Schedules", false}, {"schedules", true},      {"$Temp", false},           {"$temp\\x", false},
+        {"a$TEMPb", false},   {"$Unknown", false},      {"my $unknown key", false}, {"Delays", true},
         {"Temp", true},       {"Unknown Things", true},
     };
     for (const auto& row : cases) {
@@ -223,8 +223,7 @@ TEST(ImportRules, DriveLetters) {
 
 TEST(ImportRules, PathValueEntry) {
     const std::string product = "Software\\Velmora Labs\\Quillmark 4";
-    EXPECT_EQ(PathValueEntry(product, "File Paths", "File Paths", "Logs Path"),
-              product + "\\File Paths:Logs Path");
+    EXPECT_EQ(PathValueEntry(product, "File Paths", "File Paths", "Logs Path"), product + "\\File Paths:Logs Path");
     EXPECT_EQ(PathValueEntry(product, "files", "Files", "file 3"), product + "\\files:file *");
     EXPECT_EQ(PathValueEntry(product, "Persistent Files", "Persistent Files", "FILE 0"),
               product + "\\Persistent Files:file *");
@@ -237,8 +236,8 @@ TEST(ImportRules, PathDriveAvailable) {
         const char* path;
         bool available;
     } cases[] = {
-        {"C:\\Notes", true}, {"c:\\Notes", true},   {"Q:\\Notes", false},  {"\\\\srv\\share", true},
-        {"Notes", true},     {":odd", true},        {"", true},            {"Qx:y", false},
+        {"C:\\Notes", true}, {"c:\\Notes", true}, {"Q:\\Notes", false}, {"\\\\srv\\share", true},
+        {"Notes", true},     {":odd", true},      {"", true},           {"Qx:y", false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.path);

@@ -151,8 +151,7 @@ TEST_F(XmlDocumentContract, NamesAndTextsArriveInTheAnsiCodePage) {
         {"UTF-8 with byte-order mark", "\xEF\xBB\xBF<r>\xC3\xA9</r>", "r(\"\xE9\")"},
         {"UTF-16 with byte-order mark", utf16le(u"<r a='\u00FC'>\u00E9\u20AC</r>"), "r{a=\xFC}(\"\xE9\x80\")"},
         {"ISO-8859-1 declared", "<?xml version='1.0' encoding='ISO-8859-1'?><r>\xE9</r>", "r(\"\xE9\")"},
-        {"windows-1252 declared", "<?xml version='1.0' encoding='windows-1252'?><r>\x80\x9C</r>",
-         "r(\"\x80\x9C\")"},
+        {"windows-1252 declared", "<?xml version='1.0' encoding='windows-1252'?><r>\x80\x9C</r>", "r(\"\x80\x9C\")"},
         {"names too", "<\xC3\xA9l\xC3\xA8ve/>", "\xE9l\xE8ve"},
         // Latin A with macron, a CJK ideograph, an emoji outside the BMP, a fullwidth backslash
         // (which best-fit mapping would turn into a real backslash).
@@ -170,7 +169,7 @@ TEST_F(XmlDocumentContract, NamesAndTextsArriveInTheAnsiCodePage) {
 struct RefusalCase {
     const char* name;
     std::string document;
-    long line;  // the line the description names; 0 when the parser may not know it
+    long line;           // the line the description names; 0 when the parser may not know it
     std::string source;  // the beginning of that line, as the description shows it
 };
 
@@ -188,8 +187,7 @@ TEST_F(XmlDocumentContract, RefusedDocumentsLeaveNoTreeAndSayWhy) {
         {"two root elements", "<r/><s/>", 1, "<r/><s/>"},
         {"a NUL character", std::string("<r>a\0b</r>", 10), 0, ""},
         {"a text beyond ten million characters", "<r>" + std::string(10000001, 'x') + "</r>", 0, ""},
-        {"entities that refer to each other",
-         "<!DOCTYPE r [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><r>&a;</r>", 0, ""},
+        {"entities that refer to each other", "<!DOCTYPE r [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><r>&a;</r>", 0, ""},
     };
     for (const RefusalCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -228,10 +226,11 @@ TEST_F(XmlDocumentContract, EntityBombsDoNotExpand) {
     // One entity of 100 000 characters, referenced 10 000 times: a gigabyte of text.
     std::string references;
     for (int i = 0; i < 10000; ++i) references += "&big;";
-    const std::string quadratic = "<!DOCTYPE r [<!ENTITY big '" + std::string(100000, 'x') + "'>]><r>" + references + "</r>";
+    const std::string quadratic =
+        "<!DOCTYPE r [<!ENTITY big '" + std::string(100000, 'x') + "'>]><r>" + references + "</r>";
 
-    for (const auto& [name, bomb] : {std::pair{"billion laughs", &laughs}, std::pair{"quadratic", &quadratic},
-                                     std::pair{"elements", &elements}}) {
+    for (const auto& [name, bomb] :
+         {std::pair{"billion laughs", &laughs}, std::pair{"quadratic", &quadratic}, std::pair{"elements", &elements}}) {
         SCOPED_TRACE(name);
         if (!document.parse(*bomb).ok()) {
             EXPECT_FALSE(document.errorDescription().empty());

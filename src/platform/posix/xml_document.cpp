@@ -46,9 +46,7 @@ void prepareLibxml() {
     });
 }
 
-std::string_view bytesOf(const xmlChar* text, size_t length) {
-    return {reinterpret_cast<const char*>(text), length};
-}
+std::string_view bytesOf(const xmlChar* text, size_t length) { return {reinterpret_cast<const char*>(text), length}; }
 
 std::string_view bytesOf(const xmlChar* text) {
     return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
@@ -100,7 +98,9 @@ public:
     void recordError(const xmlError& error) {
         if (error.level < XML_ERR_ERROR) return;
         if (reason_.empty()) reason_ = error.message ? error.message : kUnknownFailure;
-        if (line_ <= 0 && error.line > 0) {
+        // Only the parser's own errors carry a parser context.
+        const bool fromParser = error.domain == XML_FROM_PARSER || error.domain == XML_FROM_NAMESPACE;
+        if (line_ <= 0 && error.line > 0 && fromParser) {
             line_ = error.line;
             source_ = sourceLineOf(static_cast<xmlParserCtxtPtr>(error.ctxt));
         }
@@ -148,8 +148,7 @@ private:
 // content, which inherits _private).
 void onInternalSubset(void* context, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId) {
     Session& session = Session::of(context);
-    session.check(static_cast<xmlParserCtxtPtr>(context),
-                  session.builder().documentType(session.ansi(bytesOf(name))));
+    session.check(static_cast<xmlParserCtxtPtr>(context), session.builder().documentType(session.ansi(bytesOf(name))));
     xmlSAX2InternalSubset(context, name, externalId, systemId);
 }
 
@@ -168,9 +167,8 @@ void onEntityDecl(void* context, const xmlChar* name, int type, const xmlChar* p
 
 xmlParserInputPtr onResolveEntity(void*, const xmlChar*, const xmlChar*) { return nullptr; }
 
-void onStartElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar*,
-                    int namespaceCount, const xmlChar** namespaces, int attributeCount, int,
-                    const xmlChar** attributes) {
+void onStartElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int namespaceCount,
+                    const xmlChar** namespaces, int attributeCount, int, const xmlChar** attributes) {
     static const xmlChar xmlnsName[] = "xmlns";
     Session& session = Session::of(context);
     const auto parser = static_cast<xmlParserCtxtPtr>(context);
@@ -185,8 +183,8 @@ void onStartElement(void* context, const xmlChar* localName, const xmlChar* pref
     // Five pointers per attribute: local name, prefix, namespace, value, end of value.
     for (int i = 0; accepted && i < attributeCount; ++i) {
         const xmlChar** attribute = attributes + 5 * i;
-        const std::string_view value = session.ansiValue(
-            bytesOf(attribute[3], static_cast<size_t>(attribute[4] - attribute[3])));
+        const std::string_view value =
+            session.ansiValue(bytesOf(attribute[3], static_cast<size_t>(attribute[4] - attribute[3])));
         accepted = session.builder().attribute(session.ansiName(attribute[1], attribute[0]), value);
     }
     session.check(parser, accepted);
@@ -270,8 +268,10 @@ struct ContextOwner {
 class GlobalErrorScope {
 public:
     explicit GlobalErrorScope(Session& session)
-        : structured_(xmlStructuredError), structuredContext_(xmlStructuredErrorContext),
-          generic_(xmlGenericError), genericContext_(xmlGenericErrorContext) {
+        : structured_(xmlStructuredError),
+          structuredContext_(xmlStructuredErrorContext),
+          generic_(xmlGenericError),
+          genericContext_(xmlGenericErrorContext) {
         xmlSetStructuredErrorFunc(&session, onGlobalError);
         xmlSetGenericErrorFunc(nullptr, ignoreGenericError);
     }

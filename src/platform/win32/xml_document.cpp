@@ -122,7 +122,8 @@ const std::string& ansiOf(std::wstring_view text, std::wstring& units, std::stri
     out.clear();
     if (units.empty()) return out;
     const int length = static_cast<int>(units.size());
-    const int needed = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units.data(), length, nullptr, 0, "?", nullptr);
+    const int needed =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units.data(), length, nullptr, 0, "?", nullptr);
     if (needed <= 0) return out;
     out.resize(static_cast<size_t>(needed));
     WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units.data(), length, out.data(), needed, "?", nullptr);
@@ -191,7 +192,9 @@ private:
             case NODE_TEXT: accepted = builder_.text(valueOf(node)); break;
             case NODE_CDATA_SECTION: accepted = builder_.cdata(valueOf(node)); break;
             case NODE_COMMENT: accepted = builder_.comment(valueOf(node)); break;
-            case NODE_PROCESSING_INSTRUCTION: accepted = builder_.processingInstruction(nameOf(node), valueOf(node)); break;
+            case NODE_PROCESSING_INSTRUCTION:
+                accepted = builder_.processingInstruction(nameOf(node), valueOf(node));
+                break;
             case NODE_ENTITY_REFERENCE: return descend(node, false);
             default: break;
         }
