@@ -50,12 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (platform::ini::canWrite(section, name, value)) {
         const bool hadMark = text.text().rfind(kUtf8Mark, 0) == 0;
-        text.setValue(section, name, value);
+        const bool changed = text.setValue(section, name, value);
         // A first line that starts with the UTF-8 mark turns into a marked file, as it does for
         // the profile API; the name then reads without the mark.
         const bool gotMark = !hadMark && text.text().rfind(kUtf8Mark, 0) == 0;
         if (gotMark) return 0;
-        if (text.readString(section, name, "\x02") != readBack(value)) std::abort();
+        // A value that already stands there (a NUL in the file may end it before its trailing
+        // blanks) is left untouched, so it reads back as it stands, blanks and all.
+        if (changed && text.readString(section, name, "\x02") != readBack(value)) std::abort();
         if (text.setValue(section, name, value)) std::abort();  // the value is there already
     }
     return 0;
