@@ -10,7 +10,8 @@
 #   wine    wine's regedit /s importing the same values as a REGEDIT4 file (N <= 100 000), its
 #           wine server already running; the values are then in the server's memory only
 #   +saved  the same, followed by the server's shutdown, which saves its registry to disk
-# Times are the best of RUNS runs (one run at 1 000 000 values), peak memory is the resident set.
+# Times are the best of RUNS runs (one run at 1 000 000 values), less what the harness itself costs
+# (the best time of /bin/true, a few milliseconds); peak memory is the resident set.
 # Usage: sh bench/run_import_bench.sh [WORK_FOLDER] [RUNS]   (QM_BENCH_SIZES="300 100000" for fewer)
 set -eu
 cd "$(dirname "$0")/.."
@@ -46,12 +47,14 @@ measure() {
     i=0
     while [ $i -lt "$count" ]; do
         [ -n "${prepare:-}" ] && eval "$prepare"
-        /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/out" 2>"$work/err" || {
+        started=$(date +%s%N)
+        /usr/bin/time -f "%M" -o "$work/time" "$@" >"$work/out" 2>"$work/err" || {
             echo "failed: $*" >&2
             cat "$work/err" >&2
             exit 1
         }
-        read -r seconds kilobytes <"$work/time"
+        seconds=$(echo "scale=3; ($(date +%s%N) - $started) / 1000000000 - ${harness:-0}" | bc)
+        kilobytes=$(tail -n 1 "$work/time")
         if [ -z "$best" ] || [ "$(echo "$seconds < $best" | bc)" -eq 1 ]; then
             best=$seconds
             peak=$kilobytes
@@ -61,7 +64,12 @@ measure() {
 }
 
 per_value() { echo "scale=1; $1 * 1000000 / $2" | bc; }
-ratio() { echo "scale=2; $1 / $2" | bc; }
+ratio() { echo "scale=2; $1 / $2" | bc 2>/dev/null || echo -; }
+
+prepare=
+harness=0
+measure 10 true
+harness=$best
 
 # Hive files with nothing of ours in them.
 seed=$work/seed.reg
@@ -124,6 +132,7 @@ for n in $sizes; do
         "$((ours_peak / 1024))" "$limit"
     eval "t_$n=$ours"
 done
+echo "(the harness's own $harness s are taken off every time)"
 if [ -n "${t_1000000:-}" ] && [ -n "${t_100000:-}" ]; then
     echo "1 000 000 values take $(ratio "$t_1000000" "$t_100000") times as long as 100 000"
 fi
