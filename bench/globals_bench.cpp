@@ -5,7 +5,7 @@
 
 #include "globals/DateTimeFormat.h"
 #include "globals/PathTokens.h"
-#include "globals/SpecialFolders.h"
+#include "globals/KnownFolders.h"
 #include "globals/StartupGlobals.h"
 #include "platform/locale_table.h"
 #include "platform/shell_folders.h"

@@ -120,6 +120,11 @@ for n in $sizes; do
         prepare=$clear_wine
         measure "$repeat" wine regedit /s "$reg"
         wine_s=$best
+        # wine's regedit says nothing of a failed import, so count what it wrote.
+        wine regedit /e "Z:$(printf '%s' "$work/wine_export.reg" | tr / '\\')" 'HKEY_CURRENT_USER\Software\Velmora Labs'
+        wine_written=$(iconv -f UTF-16LE -t UTF-8 "$work/wine_export.reg" | grep -c '^"' || true)
+        rm -f "$work/wine_export.reg"
+        [ "$wine_written" -eq "$n" ] || { echo "wine's regedit wrote $wine_written values of $n" >&2; exit 1; }
         versus_wine=$(ratio "$wine_s" "$ours")
         prepare="wineserver -p 600 2>/dev/null || true; $clear_wine"
         measure "$repeat" sh -c 'wine regedit /s "$1" && wineserver -k' wine "$reg"

@@ -2,7 +2,7 @@
 #include "globals/EventLog.h"
 
 #include "globals/DateTimeFormat.h"
-#include "globals/SpecialFolders.h"
+#include "globals/KnownFolders.h"
 #include "globals/StartupGlobals.h"
 #include "globals/TextRoutines.h"
 #include "platform/application.h"

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "globals/SpecialFolders.h"
+#include "globals/KnownFolders.h"
 #include "globals/TextRoutines.h"
 #include "platform/shell_folders.h"
 

@@ -25,6 +25,9 @@ enum cfgDataScope : uint8_t {
 inline constexpr char AppExeName[] = "Quillmark.exe";
 inline constexpr char AppProductName[] = "Quillmark";
 
+// Every setting lives below this key, in the hive the preference store picks for the scope.
+inline constexpr char ProductKey[] = "Software\\Velmora Labs\\Quillmark 4";
+
 // The scope's name as the open failure message shows it; empty for any other value.
 std::string DataScopeName(cfgDataScope Scope);
 

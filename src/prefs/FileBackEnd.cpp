@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "globals/ForceDirectories.h"
-#include "globals/SpecialFolders.h"
+#include "globals/KnownFolders.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/shell_folders.h"

@@ -10,9 +10,6 @@
 
 namespace {
 
-// The direct location probes the product key itself, whatever key is being opened.
-constexpr char kProductKey[] = "Software\\Velmora Labs\\Quillmark 4";
-
 constexpr char kHiveUnreadable[] = "The registry hive %s is damaged or is not a registry hive (error %u).";
 
 // An open that failed because the hive itself cannot be used says so, instead of passing for a
@@ -59,7 +56,8 @@ bool TConfigBase::OpenPref_Registry(cfgDataScope Scope, const std::string& Key, 
 }
 
 bool TConfigBase::OpenPref_RegistryDirect(cfgDataScope Scope, const std::string& Key, bool CanCreate) {
-    MachineWide = UseMachineSettings && RegKeyWritable(kProductKey, TRegistryRoot::LocalMachine);
+    // The probe is the product key itself, whatever key is being opened.
+    MachineWide = UseMachineSettings && RegKeyWritable(ProductKey, TRegistryRoot::LocalMachine);
     FillSingleLayerEntries(*this, false);
     TRegistryHandle& Only =
         HandleIn(Reg, MachineWide && Scope == cfgPerMachine ? TRegistryRoot::LocalMachine : TRegistryRoot::CurrentUser);

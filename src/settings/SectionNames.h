@@ -5,8 +5,7 @@
 #include <array>
 #include <cstdint>
 
-// Every setting lives below this key, in the hive the preference store picks for the scope.
-inline constexpr char ProductKey[] = "Software\\Velmora Labs\\Quillmark 4";
+#include "prefs/ConfigCommon.h"  // ProductKey
 
 // Section codes: the index into SectionNames and the argument of saveSettings.
 enum : uint8_t {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "globals/PathTokens.h"
-#include "globals/SpecialFolders.h"
+#include "globals/KnownFolders.h"
 #include "globals/folder_layout.h"
 #include "globals/location_guard.h"
 #include "platform/ansi_text.h"

@@ -63,7 +63,7 @@ protected:
 TEST_F(VersionResource, AnswersQueriesTheWayTheWindowsServiceDoes) {
     const std::string twoTables = builtModule("translations.dll");
     const std::string twoTables32 = builtModule("translations32.dll");
-    const std::string special = builtModule("special_build.dll");
+    const std::string special = builtModule("flag_0x20_build.dll");
     const std::string noTranslation = builtModule("no_translation.dll");
     const std::string odd = generated("odd.dll", versionModule(oddRoot()));
     const std::string odd32 = generated("odd32.dll", versionModule(oddRoot(), false));

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "globals/SpecialFolders.h"
+#include "globals/KnownFolders.h"
 #include "platform/files.h"
 #include "platform/shell_folders.h"
 #include "prefs/ConfigCommon.h"

@@ -1,7 +1,7 @@
 // Test support for the file back end: the parts both sides share.
 #include "prefs/file_backend_folders.h"
 
-#include "globals/SpecialFolders.h"
+#include "globals/KnownFolders.h"
 #include "platform/files.h"
 
 std::string FileBackEndFolders::productFolder(int csidl) const {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "distinct_catalogue.h"
-#include "globals/SpecialFolders.h"
+#include "globals/KnownFolders.h"
 #include "platform/registry.h"
 #include "registry_tree.h"
 #include "settings/GroupTables.h"

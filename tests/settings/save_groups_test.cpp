@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "distinct_catalogue.h"
-#include "globals/SpecialFolders.h"
+#include "globals/KnownFolders.h"
 #include "recording_back_end.h"
 #include "settings/GroupTables.h"
 #include "support/MessageBoxRecorder.h"

@@ -88,7 +88,7 @@ TEST(VersionInfo, ReadsTheFixtureModules) {
          {"Velmora Labs", "", "2.0.0.7", "", "", "", "", "Fallback fixture", "", "", "", "2", "0", "0", "7"},
          true},
         {"only the special-build flag, outside its mask",
-         builtModule("special_build.dll"),
+         builtModule("flag_0x20_build.dll"),
          {"", "", "9.9.9.9", "", "", "", "", "", "", "", "Special version", "65535", "0", "1", "65534"},
          true},
         {"no version resource", builtModule("no_version.dll"), {}, false},

@@ -2,7 +2,7 @@
 // maker's folder before and after, and the test program's folder cleared of the product's file.
 #include <filesystem>
 
-#include "globals/SpecialFolders.h"
+#include "globals/KnownFolders.h"
 #include "platform/ini_file.h"
 #include "platform/shell_folders.h"
 #include "prefs/file_backend_folders.h"

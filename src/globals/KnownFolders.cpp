@@ -1,5 +1,5 @@
 // The special folders and their fall-back chains.
-#include "globals/SpecialFolders.h"
+#include "globals/KnownFolders.h"
 
 #include "globals/TextRoutines.h"
 #include "platform/files.h"

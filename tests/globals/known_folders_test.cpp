@@ -2,7 +2,7 @@
 // program. Natively against folders in a temporary folder, under wine against the prefix's.
 #include <gtest/gtest.h>
 
-#include "globals/SpecialFolders.h"
+#include "globals/KnownFolders.h"
 #include "globals/folder_layout.h"
 #include "globals/location_guard.h"
 #include "platform/files.h"
@@ -30,12 +30,12 @@ std::string parentFolder(const std::string& folder) {
     return folder.substr(0, last + 1);
 }
 
-class SpecialFolders : public testing::Test {
+class KnownFolders : public testing::Test {
 protected:
     FolderLayout layout;
 };
 
-TEST_F(SpecialFolders, EveryFolderIsAbsoluteWithItsBackslash) {
+TEST_F(KnownFolders, EveryFolderIsAbsoluteWithItsBackslash) {
     const struct {
         const char* name;
         std::string folder;
@@ -56,11 +56,11 @@ TEST_F(SpecialFolders, EveryFolderIsAbsoluteWithItsBackslash) {
     EXPECT_EQ(GetCommonAppDataDir(), shellFolder(platform::kCsidlCommonAppData));
 }
 
-TEST_F(SpecialFolders, AFolderWithoutAPathGivesEmptyText) {
+TEST_F(KnownFolders, AFolderWithoutAPathGivesEmptyText) {
     EXPECT_EQ(GetSpecialFolderDir(4), "");  // the printers: a virtual folder
 }
 
-TEST_F(SpecialFolders, OnUsbTheFoldersLieBesideTheProgram) {
+TEST_F(KnownFolders, OnUsbTheFoldersLieBesideTheProgram) {
     const LocationGuard onUsb(plOnUSB);
     const std::string folder = programFolder();
     EXPECT_EQ(GetMyDocumentsDir(), folder + "Data\\Documents\\");
