@@ -51,8 +51,8 @@ stage "native, sanitized (Debug)"
 configure_build build/asan -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON
 (cd build/asan && ctest --output-on-failure -j"$jobs" --timeout 900)
 
-stage "native Release"
-configure_build build/release -DCMAKE_BUILD_TYPE=Release
+stage "native Release, and the Debian package installed and removed"
+configure_build build/release -DCMAKE_BUILD_TYPE=Release -DQM_PACKAGE_TEST=ON
 (cd build/release && ctest --output-on-failure -j"$jobs" --timeout 900)
 
 stage "fuzz targets, a short run each"
