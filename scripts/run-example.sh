@@ -4,7 +4,7 @@
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/install-dependencies.sh native
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQM_UNITY=ON -DQM_BUILD_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)" >/dev/null
 export QM_REGISTRY_DIR="$PWD/build/registry"
 rm -rf "$QM_REGISTRY_DIR" && mkdir -p "$QM_REGISTRY_DIR"

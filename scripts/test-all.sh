@@ -52,7 +52,7 @@ configure_build build/asan -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON
 (cd build/asan && ctest --output-on-failure -j"$jobs" --timeout 900)
 
 stage "native Release, and the Debian package installed and removed"
-configure_build build/release -DCMAKE_BUILD_TYPE=Release -DQM_PACKAGE_TEST=ON
+configure_build build/release -DCMAKE_BUILD_TYPE=Release -DQM_UNITY=ON -DQM_PACKAGE_TEST=ON
 (cd build/release && ctest --output-on-failure -j"$jobs" --timeout 900)
 
 stage "fuzz targets, a short run each"

@@ -6,22 +6,22 @@
 namespace platform {
 namespace {
 
-ClockHook& currentHook() {
+ClockHook& clockHook() {
     static ClockHook hook;
     return hook;
 }
 
 }  // namespace
 
-ClockHook setClockHook(ClockHook hook) { return std::exchange(currentHook(), std::move(hook)); }
+ClockHook setClockHook(ClockHook hook) { return std::exchange(clockHook(), std::move(hook)); }
 
 LocalDateTime localNow() {
-    if (const auto& now = currentHook().now) return now();
+    if (const auto& now = clockHook().now) return now();
     return systemLocalNow();
 }
 
 void sleepMilliseconds(uint32_t milliseconds) {
-    if (const auto& sleep = currentHook().sleep) return sleep(milliseconds);
+    if (const auto& sleep = clockHook().sleep) return sleep(milliseconds);
     systemSleep(milliseconds);
 }
 

@@ -6,7 +6,7 @@
 namespace platform {
 namespace {
 
-MessageBoxHook& currentHook() {
+MessageBoxHook& messageBoxHook() {
     static MessageBoxHook hook;
     return hook;
 }
@@ -14,12 +14,12 @@ MessageBoxHook& currentHook() {
 }  // namespace
 
 MessageBoxHook setMessageBoxHook(MessageBoxHook hook) {
-    return std::exchange(currentHook(), std::move(hook));
+    return std::exchange(messageBoxHook(), std::move(hook));
 }
 
 int showMessageBox(const std::string& text, const std::string& caption, uint32_t style, BoxOwner owner) {
     const MessageBoxCall call{text, caption, style, owner};
-    if (const MessageBoxHook& hook = currentHook()) return hook(call);
+    if (const MessageBoxHook& hook = messageBoxHook()) return hook(call);
     return showSystemMessageBox(call);
 }
 
