@@ -7,6 +7,7 @@
 
 #include "platform/application.h"
 #include "platform/xml_document.h"
+#include "platform/xml_document_side.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -115,7 +116,8 @@ TEST_F(XmlDocumentContract, InternalEntitiesStandInPlaceOfTheirReferences) {
         {"in an attribute value", "<!DOCTYPE r [<!ENTITY t 'integer'>]><r type='&t;'/>", "r{type=integer}",
          "r{type=integer}"},
     };
-    const bool expands = parsedShape(cases[0].document) == cases[0].expanded;
+    // Our side always expands them; on the Windows side the first row tells MSXML from wine's.
+    const bool expands = xmlServiceIsOurs() || parsedShape(cases[0].document) == cases[0].expanded;
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(parsedShape(row.document), expands ? row.expanded : row.withoutContent);
@@ -169,25 +171,53 @@ TEST_F(XmlDocumentContract, NamesAndTextsArriveInTheAnsiCodePage) {
 struct RefusalCase {
     const char* name;
     std::string document;
-    long line;           // the line the description names; 0 when the parser may not know it
-    std::string source;  // the beginning of that line, as the description shows it
+    // Our side's description: libxml2's reason, then the line it names (0: none) and the beginning
+    // of that line.
+    std::string reason;
+    long line;
+    std::string source;
+    // Whether Windows' MSXML names the same line and source.
+    bool sameLineOnWindows;
 };
+
+std::string describedAs(const RefusalCase& row) {
+    std::string description = row.reason;
+    if (row.line <= 0) return description;
+    description += "\r\nLine " + std::to_string(row.line) + ":";
+    if (!row.source.empty()) description += " " + row.source;
+    return description;
+}
+
+// A NUL character as a document holds it.
+std::string withNul(const std::string& before, const std::string& after) { return before + '\0' + after; }
 
 TEST_F(XmlDocumentContract, RefusedDocumentsLeaveNoTreeAndSayWhy) {
     const std::string valid = "<?xml version='1.0'?>\n<!DOCTYPE r>\n<r>\n  <a>1</a>\n";
+    std::string manyComments = "<r/>\n";
+    for (int i = 0; i < 3000; ++i) manyComments += "<!--x-->\n";
+    const std::string nul = "Char 0x0 out of allowed range";
     const RefusalCase cases[] = {
-        {"tags that do not match", valid + "  <b>text</c>\n</r>\n", 5, "<b>text</c>"},
-        {"broken in its last line", valid + "</r", 5, "</r"},
-        {"undefined entity", valid + "<b>&nope;</b></r>", 5, "<b>&nope;</b></r>"},
-        {"unknown encoding", "<?xml version='1.0' encoding='x-no-such-encoding'?><r/>", 0, ""},
-        {"empty", "", 0, ""},
-        {"only whitespace", " \n ", 0, ""},
-        {"invalid UTF-8", "<r>\xC3\x28</r>", 0, ""},
-        {"undeclared namespace prefix", "<q:r/>", 1, "<q:r/>"},
-        {"two root elements", "<r/><s/>", 1, "<r/><s/>"},
-        {"a NUL character", std::string("<r>a\0b</r>", 10), 0, ""},
-        {"a text beyond ten million characters", "<r>" + std::string(10000001, 'x') + "</r>", 0, ""},
-        {"entities that refer to each other", "<!DOCTYPE r [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><r>&a;</r>", 0, ""},
+        {"tags that do not match", valid + "  <b>text</c>\n</r>\n", "Opening and ending tag mismatch: b line 5 and c", 5,
+         "<b>text</c>", true},
+        {"broken in its last line", valid + "</r", "expected '>'", 5, "</r", true},
+        {"undefined entity", valid + "<b>&nope;</b></r>", "Entity 'nope' not defined", 5, "<b>&nope;</b></r>", true},
+        {"unknown encoding", "<?xml version='1.0' encoding='x-no-such-encoding'?><r/>",
+         "Unsupported encoding x-no-such-encoding", 1, "<?xml version='1.0' encoding='x-no-such-encoding'?><r/>", false},
+        {"empty", "", "Document is empty", 1, "", false},
+        {"only whitespace", " \n ", "Start tag expected, '<' not found", 2, "", false},
+        {"invalid UTF-8", "<r>\xC3\x28</r>", "Input is not proper UTF-8, indicate encoding !\r\nBytes: 0xC3 0x28 0x3C 0x2F", 1,
+         "<r>?(</r>", false},
+        {"undeclared namespace prefix", "<q:r/>", "Namespace prefix q on r is not defined", 1, "<q:r/>", true},
+        {"two root elements", "<r/><s/>", "Extra content at the end of the document", 1, "<r/><s/>", true},
+        {"a NUL character", withNul("<r>a", "b</r>"), nul, 1, "<r>a?b</r>", false},
+        {"a NUL after the root element", withNul("<r/>", "junk"), nul, 1, "<r/>?junk", false},
+        {"a NUL as the last byte", withNul("<r>\n</r>\n", ""), nul, 3, "", false},
+        {"a NUL after many comments", withNul(manyComments, "<s/>"), nul, 3002, "<s/>", false},
+        {"a NUL after the root element in UTF-16", utf16le(u"<r/>\n") + std::string(2, '\0'), nul, 2, "", false},
+        {"a text beyond ten million characters", "<r>" + std::string(10000001, 'x') + "</r>",
+         "A text in the document is longer than 10000000 characters.", 0, "", false},
+        {"entities that refer to each other", "<!DOCTYPE r [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><r>&a;</r>",
+         "Detected an entity reference loop", 1, "&a;", false},
     };
     for (const RefusalCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -199,8 +229,11 @@ TEST_F(XmlDocumentContract, RefusedDocumentsLeaveNoTreeAndSayWhy) {
         const std::string& description = document.errorDescription();
         EXPECT_FALSE(description.empty());
         EXPECT_EQ(description.find('\0'), std::string::npos);
-        // wine's builtin msxml3 gives every parse error the reason "error" and no position.
-        if (row.line > 0 && description.find("\r\nLine ") != std::string::npos) {
+        if (xmlServiceIsOurs()) {
+            EXPECT_EQ(description, describedAs(row));
+        } else if (row.sameLineOnWindows && description.find("\r\nLine ") != std::string::npos) {
+            // Windows' MSXML gives reasons of its own. wine's builtin msxml3 gives every parse error
+            // the reason "error" and no position.
             const std::string where = "\r\nLine " + std::to_string(row.line) + ": " + row.source;
             EXPECT_NE(description.find(where), std::string::npos) << description;
         }

@@ -32,6 +32,7 @@ constexpr int kParseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOWA
 
 constexpr char kUnknownFailure[] = "The document could not be parsed.";
 constexpr char kNotAFile[] = "The name does not refer to a file.";
+constexpr char kNulCharacter[] = "Char 0x0 out of allowed range";
 
 xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
 
@@ -104,6 +105,15 @@ public:
             line_ = error.line;
             source_ = sourceLineOf(static_cast<xmlParserCtxtPtr>(error.ctxt));
         }
+    }
+
+    // libxml2 takes a NUL character after the root element for the end of the input and reports
+    // nothing; a NUL is no XML character anywhere, so the document is refused with the reason
+    // libxml2 gives for one inside the root element.
+    void recordStrayNul(xmlParserCtxtPtr context) {
+        reason_ = kNulCharacter;
+        line_ = context->input ? context->input->line : 0;
+        source_ = sourceLineOf(context);
     }
 
     bool failed() const { return !reason_.empty() || stopped_; }
@@ -295,6 +305,12 @@ struct Source {
     std::string_view bytes;
     int readError = 0;
 
+    // Whether anything is left that the parser did not ask for.
+    bool more() {
+        char byte;
+        return read(this, &byte, 1) > 0;
+    }
+
     static int read(void* context, char* buffer, int size) {
         auto& source = *static_cast<Source*>(context);
         if (source.fd < 0) {
@@ -312,6 +328,15 @@ struct Source {
         }
     }
 };
+
+// Whether the parser ended a document it found well-formed before the end of its input: it stops
+// at a NUL character as if the input ended there.
+bool stoppedEarly(xmlParserCtxtPtr context, Source& source) {
+    const xmlParserInputPtr input = context->input;
+    if (input && input->cur && input->end && input->cur < input->end) return true;
+    if (input && input->buf && input->buf->raw && xmlBufUse(input->buf->raw) > 0) return true;
+    return source.more();
+}
 
 Status parseFrom(Source& source, size_t inputSize, std::unique_ptr<xml::Tree>& tree, std::string& description) {
     prepareLibxml();
@@ -335,6 +360,8 @@ Status parseFrom(Source& source, size_t inputSize, std::unique_ptr<xml::Tree>& t
         description = posix::windowsErrorText(error);
         return Status::failure(error);
     }
+    if (!session.failed() && owner.context->wellFormed && stoppedEarly(owner.context, source))
+        session.recordStrayNul(owner.context);
     if (session.failed() || !owner.context->wellFormed) {
         description = session.description();
         return Status::failure(kErrorInvalidData);
