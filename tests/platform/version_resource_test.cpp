@@ -39,7 +39,8 @@ VersionNode oddRoot() {
     VersionNode wide{"Wide", 1, utf16Units({0x20AC, 0x4E2D, 0x00FF, 0}), {}, std::nullopt};
     // Latin a with macron, L with stroke, a fullwidth backslash, capital delta, a CJK ideograph
     // and the fi ligature: the first three have a best fit in the code page, the rest none.
-    VersionNode bestFit{"BestFit", 1, utf16Units({0x0101, 0x0141, 0xFF3C, 0x0394, 0x65E5, 0xFB01, 0}), {}, std::nullopt};
+    VersionNode bestFit{"BestFit", 1, utf16Units({0x0101, 0x0141, 0xFF3C, 0x0394, 0x65E5, 0xFB01, 0}), {},
+                        std::nullopt};
     VersionNode root = block("VS_VERSION_INFO",
                              {block("StringFileInfo", {block("040904E4", {textValue("CompanyName", "Velmora Labs"), shortText,
                                                                           noLength, binaryValue("Binary", {'A', 0, 'B', 0}),

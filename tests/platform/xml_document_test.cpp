@@ -178,6 +178,9 @@ struct RefusalCase {
     std::string source;
     // Whether Windows' MSXML names the same line and source.
     bool sameLineOnWindows;
+    // wine's builtin msxml3 ends the input at a NUL character after the root element, as libxml2
+    // (which it is built on) does, and takes the document.
+    bool wineTakesIt = false;
 };
 
 std::string describedAs(const RefusalCase& row) {
@@ -197,23 +200,25 @@ TEST_F(XmlDocumentContract, RefusedDocumentsLeaveNoTreeAndSayWhy) {
     for (int i = 0; i < 3000; ++i) manyComments += "<!--x-->\n";
     const std::string nul = "Char 0x0 out of allowed range";
     const RefusalCase cases[] = {
-        {"tags that do not match", valid + "  <b>text</c>\n</r>\n", "Opening and ending tag mismatch: b line 5 and c", 5,
-         "<b>text</c>", true},
+        {"tags that do not match", valid + "  <b>text</c>\n</r>\n",
+         "Opening and ending tag mismatch: b line 5 and c", 5, "<b>text</c>", true},
         {"broken in its last line", valid + "</r", "expected '>'", 5, "</r", true},
-        {"undefined entity", valid + "<b>&nope;</b></r>", "Entity 'nope' not defined", 5, "<b>&nope;</b></r>", true},
+        {"undefined entity", valid + "<b>&nope;</b></r>", "Entity 'nope' not defined", 5, "<b>&nope;</b></r>",
+         true},
         {"unknown encoding", "<?xml version='1.0' encoding='x-no-such-encoding'?><r/>",
          "Unsupported encoding x-no-such-encoding", 1, "<?xml version='1.0' encoding='x-no-such-encoding'?><r/>", false},
         {"empty", "", "Document is empty", 1, "", false},
         {"only whitespace", " \n ", "Start tag expected, '<' not found", 2, "", false},
-        {"invalid UTF-8", "<r>\xC3\x28</r>", "Input is not proper UTF-8, indicate encoding !\r\nBytes: 0xC3 0x28 0x3C 0x2F", 1,
-         "<r>?(</r>", false},
+        {"invalid UTF-8", "<r>\xC3\x28</r>",
+         "Input is not proper UTF-8, indicate encoding !\r\nBytes: 0xC3 0x28 0x3C 0x2F", 1, "<r>?(</r>", false},
         {"undeclared namespace prefix", "<q:r/>", "Namespace prefix q on r is not defined", 1, "<q:r/>", true},
         {"two root elements", "<r/><s/>", "Extra content at the end of the document", 1, "<r/><s/>", true},
         {"a NUL character", withNul("<r>a", "b</r>"), nul, 1, "<r>a?b</r>", false},
-        {"a NUL after the root element", withNul("<r/>", "junk"), nul, 1, "<r/>?junk", false},
-        {"a NUL as the last byte", withNul("<r>\n</r>\n", ""), nul, 3, "", false},
-        {"a NUL after many comments", withNul(manyComments, "<s/>"), nul, 3002, "<s/>", false},
-        {"a NUL after the root element in UTF-16", utf16le(u"<r/>\n") + std::string(2, '\0'), nul, 2, "", false},
+        {"a NUL after the root element", withNul("<r/>", "junk"), nul, 1, "<r/>?junk", false, true},
+        {"a NUL as the last byte", withNul("<r>\n</r>\n", ""), nul, 3, "", false, true},
+        {"a NUL after many comments", withNul(manyComments, "<s/>"), nul, 3002, "<s/>", false, true},
+        {"a NUL after the root element in UTF-16", utf16le(u"<r/>\n") + std::string(2, '\0'), nul, 2, "", false,
+         true},
         {"a text beyond ten million characters", "<r>" + std::string(10000001, 'x') + "</r>",
          "A text in the document is longer than 10000000 characters.", 0, "", false},
         {"entities that refer to each other", "<!DOCTYPE r [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><r>&a;</r>",
@@ -223,6 +228,7 @@ TEST_F(XmlDocumentContract, RefusedDocumentsLeaveNoTreeAndSayWhy) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(document.parse("<!DOCTYPE x><x/>").ok());
         const platform::Status status = document.parse(row.document);
+        if (!xmlServiceIsOurs() && row.wineTakesIt && status.ok()) continue;
         EXPECT_FALSE(status.ok());
         EXPECT_FALSE(document.documentElement());
         EXPECT_FALSE(document.hasDocumentType());
