@@ -246,6 +246,60 @@ TEST_F(XmlDocumentContract, RefusedDocumentsLeaveNoTreeAndSayWhy) {
     }
 }
 
+// Attributes named a0, a1 ... (or with another prefix), each with an empty value.
+std::string attributes(int count, const std::string& prefix = "a", const std::string& value = "") {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += " " + prefix + std::to_string(i) + "='" + value + "'";
+    return text;
+}
+
+// The parsers check each attribute of an element against every other, and look each prefixed name
+// up among every namespace declaration in scope: both are bounded before a parser sees the bytes.
+TEST_F(XmlDocumentContract, MarkupBeyondTheAttributeBoundsIsRefusedBeforeParsing) {
+    const std::string tooMany = "An element has more than 1000 attributes.";
+    const std::string tooManyInScope = "More than 1000 namespace declarations are in scope.";
+    const std::string subsetTooLarge =
+        "The document type declaration holds more than 1000 attribute signs and character references.";
+    const std::string equalsSigns(2000, '=');
+    const std::string tooManyTag = "<r" + attributes(1001) + "/>";
+    const std::string entityAttributes = "<!DOCTYPE r [<!ENTITY e \"<b" + attributes(1001) + "/>\">]>\n<r>&e;</r>";
+    struct Case {
+        const char* name;
+        std::string document;
+        std::string refusal;  // empty: the document is read
+    };
+    const Case cases[] = {
+        {"1000 attributes", "<r" + attributes(1000) + "/>", ""},
+        {"1001 attributes", tooManyTag, tooMany + "\r\nLine 1:"},
+        {"1001 attributes on a later line", "<r>\n<s/>\n<s" + attributes(1001) + "></s></r>", tooMany + "\r\nLine 3:"},
+        {"1001 attributes in UTF-16", utf16le(std::u16string(tooManyTag.begin(), tooManyTag.end())),
+         tooMany + "\r\nLine 1:"},
+        {"signs inside values, text, comments, sections and instructions",
+         "<r a='" + equalsSigns + "' b=\"'" + equalsSigns + "\">" + equalsSigns + "<!--" + equalsSigns + "--><![CDATA[" +
+             equalsSigns + "]]><?pi " + equalsSigns + "?></r>",
+         ""},
+        {"a tag end inside a value", "<r a=\">" + attributes(1001) + "\"/>", ""},
+        {"1000 namespace declarations in scope", "<r" + attributes(500, "xmlns:p", "urn:x") + "><s" + attributes(500, "xmlns:q", "urn:x") +
+             "><p0:t/></s></r>", ""},
+        {"1001 namespace declarations in scope", "<r" + attributes(500, "xmlns:p", "urn:x") + ">\n<s" +
+             attributes(501, "xmlns:q", "urn:x") + "/></r>", tooManyInScope + "\r\nLine 2:"},
+        {"declarations go out of scope with their element", "<r><s" + attributes(600, "xmlns:p", "urn:x") + "/><s" +
+             attributes(600, "xmlns:q", "urn:x") + "></s></r>", ""},
+        {"an entity whose element has 1001 attributes", entityAttributes, subsetTooLarge + "\r\nLine 1:"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const platform::Status status = document.parse(row.document);
+        if (row.refusal.empty()) {
+            EXPECT_TRUE(status.ok()) << document.errorDescription();
+            continue;
+        }
+        EXPECT_FALSE(status.ok());
+        EXPECT_FALSE(document.documentElement());
+        EXPECT_EQ(document.errorDescription(), row.refusal);
+    }
+}
+
 // libxml2 refuses them; wine's builtin msxml3 expands no entity at all. Either way nothing like
 // the expansion reaches the tree.
 TEST_F(XmlDocumentContract, EntityBombsDoNotExpand) {

@@ -21,6 +21,7 @@
 #include "platform/posix/windows_1252.h"
 #include "platform/posix/windows_errors.h"
 #include "platform/posix/z_view.h"
+#include "platform/xml_markup_scan.h"
 #include "platform/xml_tree.h"
 
 namespace platform {
@@ -299,11 +300,13 @@ private:
     void* genericContext_;
 };
 
-// Where the parser reads from: a file or a block of memory, read as libxml2 asks for more.
+// Where the parser reads from: a file or a block of memory, read as libxml2 asks for more. Every
+// piece passes the markup scan before the parser sees it.
 struct Source {
     int fd = -1;
     std::string_view bytes;
     int readError = 0;
+    xml::MarkupScan scan;
 
     // Whether anything is left that the parser did not ask for.
     bool more() {
@@ -313,17 +316,24 @@ struct Source {
 
     static int read(void* context, char* buffer, int size) {
         auto& source = *static_cast<Source*>(context);
-        if (source.fd < 0) {
-            const size_t count = std::min(static_cast<size_t>(size), source.bytes.size());
-            std::memcpy(buffer, source.bytes.data(), count);
-            source.bytes.remove_prefix(count);
+        const int got = source.readRaw(buffer, size);
+        if (got > 0 && !source.scan.feed({buffer, static_cast<size_t>(got)})) return -1;
+        return got;
+    }
+
+private:
+    int readRaw(char* buffer, int size) {
+        if (fd < 0) {
+            const size_t count = std::min(static_cast<size_t>(size), bytes.size());
+            std::memcpy(buffer, bytes.data(), count);
+            bytes.remove_prefix(count);
             return static_cast<int>(count);
         }
         for (;;) {
-            const ssize_t got = ::read(source.fd, buffer, static_cast<size_t>(size));
+            const ssize_t got = ::read(fd, buffer, static_cast<size_t>(size));
             if (got >= 0) return static_cast<int>(got);
             if (errno == EINTR) continue;
-            source.readError = errno;
+            readError = errno;
             return -1;
         }
     }
@@ -355,6 +365,10 @@ Status parseFrom(Source& source, size_t inputSize, std::unique_ptr<xml::Tree>& t
     xmlCtxtUseOptions(owner.context, kParseOptions);
     xmlParseDocument(owner.context);
 
+    if (source.scan.refused()) {
+        description = source.scan.description();
+        return Status::failure(kErrorInvalidData);
+    }
     if (source.readError != 0) {
         const uint32_t error = posix::windowsErrorFromErrno(source.readError);
         description = posix::windowsErrorText(error);

@@ -13,6 +13,7 @@
 #include "platform/error_codes.h"
 #include "platform/files.h"
 #include "platform/xml_document.h"
+#include "platform/xml_markup_scan.h"
 #include "platform/xml_tree.h"
 
 namespace platform {
@@ -283,6 +284,8 @@ Status XmlDocument::parse(std::string_view bytes) {
     tree_.reset();
     errorDescription_.clear();
     if (bytes.size() > kLargestFile) return fail(kErrorNotEnoughMemory, kFileTooLarge);
+    xml::MarkupScan scan;
+    if (!scan.feed(bytes)) return fail(kErrorInvalidData, scan.description());
 
     GlobalOwner memory;
     memory.memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size() ? bytes.size() : 1);
