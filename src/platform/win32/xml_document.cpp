@@ -320,9 +320,11 @@ Status XmlDocument::parse(std::string_view bytes) {
     result = document->put_resolveExternals(VARIANT_FALSE);
     VARIANT_BOOL resolves = VARIANT_TRUE;
     if (SUCCEEDED(result)) result = document->get_resolveExternals(&resolves);
-    if (FAILED(result) || resolves != VARIANT_FALSE)
-        return fail(kErrorNotSupported, std::string(kExternalsStayOn) +
-                                            (FAILED(result) ? " " + errorMessage(static_cast<DWORD>(result)) : ""));
+    if (FAILED(result) || resolves != VARIANT_FALSE) {
+        std::string description = kExternalsStayOn;
+        if (FAILED(result)) description.append(" ").append(errorMessage(static_cast<DWORD>(result)));
+        return fail(kErrorNotSupported, std::move(description));
+    }
 
     VARIANT source;
     VariantInit(&source);
