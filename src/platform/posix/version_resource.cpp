@@ -26,12 +26,14 @@ constexpr off_t kLargestModule = off_t{256} << 20;
 
 bool sameFile(const struct stat& before, const struct stat& after) {
     return before.st_ino == after.st_ino && before.st_dev == after.st_dev && before.st_size == after.st_size &&
-           before.st_mtim.tv_sec == after.st_mtim.tv_sec && before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
+           before.st_mtim.tv_sec == after.st_mtim.tv_sec && before.st_mtim.tv_nsec == after.st_mtim.tv_nsec &&
+           before.st_ctim.tv_sec == after.st_ctim.tv_sec && before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
 }
 
 // The whole file, read with plain reads rather than mapped: a mapped file that another process
 // truncates raises SIGBUS where the reader touches the lost pages, while a read only comes up
-// short. A file whose size or time of change moves while it is read is reported as changed.
+// short. A file whose size, or time of last change to its data or its status, moves while it is
+// read is reported as changed.
 Status readWholeFile(const std::string& hostPath, std::vector<uint8_t>& bytes, bool& changed) {
     const posix::UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) return Status::failure(posix::windowsErrorFromErrno(errno));
