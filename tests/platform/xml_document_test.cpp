@@ -253,6 +253,27 @@ std::string attributes(int count, const std::string& prefix = "a", const std::st
     return text;
 }
 
+// ASCII text in EBCDIC (code page 037), for the characters an XML declaration and attributes need.
+std::string ebcdic(const std::string& ascii) {
+    std::string bytes;
+    for (const char c : ascii) {
+        int b = 0x6F;  // "?"
+        if (c >= 'a' && c <= 'i') b = 0x81 + (c - 'a');
+        if (c >= 'j' && c <= 'r') b = 0x91 + (c - 'j');
+        if (c >= 's' && c <= 'z') b = 0xA2 + (c - 's');
+        if (c >= 'A' && c <= 'I') b = 0xC1 + (c - 'A');
+        if (c >= 'J' && c <= 'R') b = 0xD1 + (c - 'J');
+        if (c >= 'S' && c <= 'Z') b = 0xE2 + (c - 'S');
+        if (c >= '0' && c <= '9') b = 0xF0 + (c - '0');
+        for (const auto& [sign, code] : {std::pair{' ', 0x40}, std::pair{'.', 0x4B}, std::pair{'<', 0x4C},
+                                         std::pair{'/', 0x61}, std::pair{'>', 0x6E}, std::pair{'\'', 0x7D},
+                                         std::pair{'=', 0x7E}, std::pair{'"', 0x7F}})
+            if (c == sign) b = code;
+        bytes += static_cast<char>(b);
+    }
+    return bytes;
+}
+
 // The parsers check each attribute of an element against every other, and look each prefixed name
 // up among every namespace declaration in scope: both are bounded before a parser sees the bytes.
 TEST_F(XmlDocumentContract, MarkupBeyondTheAttributeBoundsIsRefusedBeforeParsing) {
@@ -273,6 +294,8 @@ TEST_F(XmlDocumentContract, MarkupBeyondTheAttributeBoundsIsRefusedBeforeParsing
         {"1001 attributes", tooManyTag, tooMany + "\r\nLine 1:"},
         {"1001 attributes on a later line", "<r>\n<s/>\n<s" + attributes(1001) + "></s></r>", tooMany + "\r\nLine 3:"},
         {"1001 attributes in UTF-16", utf16le(std::u16string(tooManyTag.begin(), tooManyTag.end())),
+         tooMany + "\r\nLine 1:"},
+        {"1001 attributes in EBCDIC", ebcdic("<?xml version='1.0' encoding='IBM037'?>" + tooManyTag),
          tooMany + "\r\nLine 1:"},
         {"signs inside values, text, comments, sections and instructions",
          "<r a='" + equalsSigns + "' b=\"'" + equalsSigns + "\">" + equalsSigns + "<!--" + equalsSigns + "--><![CDATA[" +
