@@ -2,9 +2,6 @@
 // namespace declarations before a parser sees them.
 #include "platform/xml_markup_scan.h"
 
-#include <array>
-#include <utility>
-
 #include "platform/xml_tree.h"
 
 namespace platform::xml {
@@ -14,6 +11,7 @@ constexpr char kTooManyAttributes[] = "An element has more than 1000 attributes.
 constexpr char kTooManyNamespaces[] = "More than 1000 namespace declarations are in scope.";
 constexpr char kSubsetTooLarge[] =
     "The document type declaration holds more than 1000 attribute signs and character references.";
+constexpr char kEbcdic[] = "Documents in EBCDIC are not read.";
 
 constexpr std::string_view kXmlns = "xmlns";
 
@@ -25,41 +23,13 @@ bool isNameStart(uint32_t c) {
 
 bool isQuote(uint32_t c) { return c == '"' || c == '\''; }
 
-// EBCDIC bytes as ASCII, for the characters that every EBCDIC code page places alike: letters,
-// digits, the blank, the line ends and the signs of markup but "!", "[" and "]". The rest counts as
-// a letter beyond ASCII. Without "!" a comment, a section or a declaration reads as text, which can
-// only find more attributes than there are, never fewer.
-constexpr std::array<uint8_t, 256> ebcdicTable() {
-    std::array<uint8_t, 256> table{};
-    for (auto& entry : table) entry = 0x80;
-    const auto run = [&](uint8_t from, uint8_t to, char first) {
-        for (int b = from; b <= to; ++b) table[static_cast<size_t>(b)] = static_cast<uint8_t>(first + (b - from));
-    };
-    run(0x81, 0x89, 'a');
-    run(0x91, 0x99, 'j');
-    run(0xA2, 0xA9, 's');
-    run(0xC1, 0xC9, 'A');
-    run(0xD1, 0xD9, 'J');
-    run(0xE2, 0xE9, 'S');
-    run(0xF0, 0xF9, '0');
-    const std::pair<uint8_t, char> signs[] = {
-        {0x05, '\t'}, {0x0D, '\r'}, {0x15, '\n'}, {0x25, '\n'}, {0x40, ' '}, {0x4C, '<'}, {0x50, '&'},
-        {0x60, '-'},  {0x61, '/'},  {0x6D, '_'},  {0x6E, '>'},  {0x6F, '?'}, {0x7A, ':'}, {0x7D, '\''},
-        {0x7E, '='},  {0x7F, '"'},
-    };
-    for (const auto& [byte, ascii] : signs) table[byte] = static_cast<uint8_t>(ascii);
-    return table;
-}
-
-constexpr std::array<uint8_t, 256> kEbcdic = ebcdicTable();
-
 }  // namespace
 
 bool MarkupScan::feed(std::string_view bytes) {
     if (refused()) return false;
     if (unitSize_ == 0) {
         // The first four bytes tell UCS-4, UTF-16 (with a byte-order mark or starting with "<") and
-        // EBCDIC (starting with its "<?xm") from the encodings that keep ASCII in single bytes.
+        // EBCDIC from the encodings that keep ASCII in single bytes.
         pendingBytes_.append(bytes);
         if (pendingBytes_.size() < 4) return true;
         const auto b = [&](size_t i) { return static_cast<unsigned char>(pendingBytes_[i]); };
@@ -70,8 +40,11 @@ bool MarkupScan::feed(std::string_view bytes) {
             unitSize_ = 4, bigEndian_ = b(0) == 0, mark = 4;
         } else if (first4 == 0x3C000000 || first4 == 0x0000003C) {
             unitSize_ = 4, bigEndian_ = b(0) == 0;
-        } else if (first4 == 0x4C6FA794) {  // "<?xm" in EBCDIC
-            ebcdic_ = true;
+        } else if (first4 == 0x4C6FA794) {
+            // "<?xm" in EBCDIC, whose code pages place "!", "[" and "]" differently: without them
+            // no comment, section or declaration could be told from an element.
+            refuse(kEbcdic);
+            return false;
         } else if ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF)) {
             unitSize_ = 2, bigEndian_ = b(0) == 0xFE, mark = 2;
         } else if ((b(0) == '<' && b(1) == 0) || (b(0) == 0 && b(1) == '<')) {
@@ -83,8 +56,7 @@ bool MarkupScan::feed(std::string_view bytes) {
     }
     if (unitSize_ == 1) {
         for (const char c : bytes) {
-            const auto byte = static_cast<unsigned char>(c);
-            unit(ebcdic_ ? kEbcdic[byte] : byte);
+            unit(static_cast<unsigned char>(c));
             if (refused()) return false;
         }
         return true;

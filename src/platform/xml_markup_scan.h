@@ -19,9 +19,9 @@ namespace platform::xml {
 inline constexpr uint32_t kMostAttributes = 1000;
 
 // Takes the bytes in order, in as many pieces as they come. Reads the characters that delimit
-// markup in UTF-8, UTF-16 and UCS-4 (by byte-order mark or by the first "<"), in EBCDIC and in any
-// encoding that keeps ASCII in single bytes; it does not check well-formedness, which is the
-// parser's job.
+// markup in UTF-8, UTF-16 and UCS-4 (by byte-order mark or by the first "<") and in any encoding
+// that keeps ASCII in single bytes; refuses EBCDIC. It does not check well-formedness, which is
+// the parser's job.
 class MarkupScan {
 public:
     // False once the bytes seen so far hold markup beyond the bounds; refused() then says why.
@@ -54,7 +54,6 @@ private:
     std::string pendingBytes_;
     size_t unitSize_ = 0;  // 0 until the first bytes have told it
     bool bigEndian_ = false;
-    bool ebcdic_ = false;
 
     State state_ = State::Text;
     uint32_t quote_ = 0;

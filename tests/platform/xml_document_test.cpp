@@ -295,8 +295,8 @@ TEST_F(XmlDocumentContract, MarkupBeyondTheAttributeBoundsIsRefusedBeforeParsing
         {"1001 attributes on a later line", "<r>\n<s/>\n<s" + attributes(1001) + "></s></r>", tooMany + "\r\nLine 3:"},
         {"1001 attributes in UTF-16", utf16le(std::u16string(tooManyTag.begin(), tooManyTag.end())),
          tooMany + "\r\nLine 1:"},
-        {"1001 attributes in EBCDIC", ebcdic("<?xml version='1.0' encoding='IBM037'?>" + tooManyTag),
-         tooMany + "\r\nLine 1:"},
+        {"EBCDIC", ebcdic("<?xml version='1.0' encoding='IBM037'?><r a='1'/>"),
+         "Documents in EBCDIC are not read.\r\nLine 1:"},
         {"signs inside values, text, comments, sections and instructions",
          "<r a='" + equalsSigns + "' b=\"'" + equalsSigns + "\">" + equalsSigns + "<!--" + equalsSigns + "--><![CDATA[" +
              equalsSigns + "]]><?pi " + equalsSigns + "?></r>",
