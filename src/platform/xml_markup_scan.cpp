@@ -2,6 +2,9 @@
 // namespace declarations before a parser sees them.
 #include "platform/xml_markup_scan.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "platform/xml_tree.h"
 
 namespace platform::xml {
@@ -12,6 +15,10 @@ constexpr char kTooManyNamespaces[] = "More than 1000 namespace declarations are
 constexpr char kSubsetTooLarge[] =
     "The document type declaration holds more than 1000 attribute signs and character references.";
 constexpr char kEbcdic[] = "Documents in EBCDIC are not read.";
+constexpr char kOtherEncoding[] = "Documents in this encoding are not read: ";
+
+// How much of a document's start is searched for its XML declaration.
+constexpr size_t kLongestDeclaration = 512;
 
 constexpr std::string_view kXmlns = "xmlns";
 
@@ -22,6 +29,36 @@ bool isNameStart(uint32_t c) {
 }
 
 bool isQuote(uint32_t c) { return c == '"' || c == '\''; }
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (upper(text[i]) != prefix[i]) return false;
+    return true;
+}
+
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    for (const std::string_view known : names)
+        if (name.size() == known.size() && startsWith(name, known)) return true;
+    return false;
+}
+
+// The encodings a document of single bytes may name in its declaration: those in which every byte
+// below 0x80 is the ASCII character, so that no byte of another character reads as a sign of
+// markup (the double-byte encodings whose second bytes may be ASCII are read pair by pair).
+// Others, such as UTF-7, ISO-2022-JP, HZ, UTF-16LE or an EBCDIC code page after an ASCII
+// declaration, could hide markup from the scan. "UTF-16" the parsers refuse themselves there. (A
+// document of wider characters keeps the width it starts with, whatever it declares.)
+bool keepsAsciiApart(std::string_view name) {
+    for (const std::string_view family :
+         {"ISO-8859-", "ISO8859-", "ISO_8859-", "LATIN", "WINDOWS-125", "CP125", "KOI8-"})
+        if (startsWith(name, family)) return true;
+    return isOneOf(name, {"UTF-8", "UTF8", "US-ASCII", "ASCII", "UTF-16", "UTF16", "WINDOWS-874", "CP874", "TIS-620",
+                          "EUC-JP", "EUCJP", "EUC-KR", "EUCKR", "CP949", "UHC", "GB2312", "EUC-CN", "IBM437",
+                          "CP437", "IBM850", "CP850", "IBM852", "CP852", "IBM866", "CP866", "MACINTOSH"});
+}
 
 }  // namespace
 
@@ -49,14 +86,22 @@ bool MarkupScan::feed(std::string_view bytes) {
             unitSize_ = 2, bigEndian_ = b(0) == 0xFE, mark = 2;
         } else if ((b(0) == '<' && b(1) == 0) || (b(0) == 0 && b(1) == '<')) {
             unitSize_ = 2, bigEndian_ = b(0) == 0;
+        } else if (first4 >> 8 == 0xEFBBBF) {
+            mark = 3;  // UTF-8's byte-order mark
         }
+        readingDeclaration_ = unitSize_ == 1;
         std::string start;
         start.swap(pendingBytes_);
         return feed(std::string_view(start).substr(mark));
     }
     if (unitSize_ == 1) {
         for (const char c : bytes) {
-            unit(static_cast<unsigned char>(c));
+            const auto byte = static_cast<unsigned char>(c);
+            // The second byte of a double-byte character may look like "]" or a letter; it is
+            // read as part of the character, as the parser reads it.
+            const bool second = trailPending_;
+            trailPending_ = !second && leadsPair(byte);
+            unit(second ? 0x80 : byte);
             if (refused()) return false;
         }
         return true;
@@ -76,6 +121,50 @@ bool MarkupScan::feed(std::string_view bytes) {
     return true;
 }
 
+void MarkupScan::declaration(char c) {
+    declaration_ += c;
+    const std::string_view text = declaration_;
+    const std::string_view start = text.substr(0, std::min<size_t>(text.size(), 5));
+    if (std::string_view("<?xml").substr(0, start.size()) != start) {
+        readingDeclaration_ = false;
+        return;
+    }
+    const bool ended = text.size() >= 7 && text.substr(text.size() - 2) == "?>";
+    if (!ended && text.size() < kLongestDeclaration) return;
+    readingDeclaration_ = false;
+    // encoding = "name" or 'name', blanks allowed around the sign.
+    size_t at = text.find("encoding");
+    if (at == std::string_view::npos) return;
+    at += 8;
+    while (at < text.size() && isBlank(static_cast<unsigned char>(text[at]))) ++at;
+    if (at >= text.size() || text[at] != '=') return;
+    ++at;
+    while (at < text.size() && isBlank(static_cast<unsigned char>(text[at]))) ++at;
+    if (at >= text.size() || !isQuote(static_cast<unsigned char>(text[at]))) return;
+    const size_t end = text.find(text[at], at + 1);
+    const std::string_view name = text.substr(at + 1, end == std::string_view::npos ? 0 : end - at - 1);
+    if (isOneOf(name, {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "MS_KANJI", "CP932", "WINDOWS-31J"})) {
+        pairs_ = Pairs::ShiftJis;
+        return;
+    }
+    if (isOneOf(name, {"GBK", "CP936", "GB18030", "BIG5", "BIG-5", "BIG5-HKSCS", "CP950"})) {
+        pairs_ = Pairs::HighLead;
+        return;
+    }
+    if (keepsAsciiApart(name) || (encodingKnown_ && !encodingKnown_(name))) return;
+    encodingRefusal_ = kOtherEncoding + std::string(name.substr(0, 40));
+    refuse(encodingRefusal_.c_str());
+}
+
+bool MarkupScan::leadsPair(unsigned char byte) const {
+    switch (pairs_) {
+        case Pairs::None: return false;
+        case Pairs::ShiftJis: return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+        case Pairs::HighLead: return byte >= 0x81 && byte <= 0xFE;
+    }
+    return false;
+}
+
 std::string MarkupScan::description() const { return parseErrorDescription(reason_, refusedLine_, {}); }
 
 void MarkupScan::refuse(const char* reason) {
@@ -84,6 +173,8 @@ void MarkupScan::refuse(const char* reason) {
 }
 
 void MarkupScan::unit(uint32_t c) {
+    if (readingDeclaration_) declaration(c < 0x80 ? static_cast<char>(c) : '\x80');
+    if (refused()) return;
     if (c == '\n') ++line_;
     const uint32_t last = recent_[2];
     const bool afterTwo = recent_[1] == last;

@@ -19,11 +19,16 @@ namespace platform::xml {
 inline constexpr uint32_t kMostAttributes = 1000;
 
 // Takes the bytes in order, in as many pieces as they come. Reads the characters that delimit
-// markup in UTF-8, UTF-16 and UCS-4 (by byte-order mark or by the first "<") and in any encoding
-// that keeps ASCII in single bytes; refuses EBCDIC. It does not check well-formedness, which is
-// the parser's job.
+// markup in UTF-8, UTF-16 and UCS-4 (by byte-order mark or by the first "<") and in the encodings
+// of single bytes that keep ASCII apart; refuses EBCDIC and a declaration of any other encoding.
+// It does not check well-formedness, which is the parser's job.
 class MarkupScan {
 public:
+    // Whether the parser knows an encoding by this name: a name it does not know is left to the
+    // parser to refuse with its own reason. Without it, every name counts as known.
+    using EncodingKnown = bool (*)(std::string_view name);
+    explicit MarkupScan(EncodingKnown encodingKnown = nullptr) : encodingKnown_(encodingKnown) {}
+
     // False once the bytes seen so far hold markup beyond the bounds; refused() then says why.
     bool feed(std::string_view bytes);
     bool refused() const { return !reason_.empty(); }
@@ -49,11 +54,22 @@ private:
     void unit(uint32_t c);
     void startTag(uint32_t c);
     void subset(uint32_t c);
+    // Which bytes begin a character of two in the encoding the document declares.
+    enum class Pairs : uint8_t { None, ShiftJis, HighLead };
+
+    void declaration(char c);
+    bool leadsPair(unsigned char byte) const;
     void refuse(const char* reason);
 
+    EncodingKnown encodingKnown_;
     std::string pendingBytes_;
     size_t unitSize_ = 0;  // 0 until the first bytes have told it
     bool bigEndian_ = false;
+    bool readingDeclaration_ = false;
+    Pairs pairs_ = Pairs::None;
+    bool trailPending_ = false;
+    std::string declaration_;  // the start of a document of single bytes, while it may be one
+    std::string encodingRefusal_;
 
     State state_ = State::Text;
     uint32_t quote_ = 0;

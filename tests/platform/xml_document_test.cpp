@@ -282,6 +282,7 @@ TEST_F(XmlDocumentContract, MarkupBeyondTheAttributeBoundsIsRefusedBeforeParsing
     const std::string subsetTooLarge =
         "The document type declaration holds more than 1000 attribute signs and character references.";
     const std::string equalsSigns(2000, '=');
+    const std::string notRead = "Documents in this encoding are not read: ";
     const std::string tooManyTag = "<r" + attributes(1001) + "/>";
     const std::string entityAttributes = "<!DOCTYPE r [<!ENTITY e \"<b" + attributes(1001) + "/>\">]>\n<r>&e;</r>";
     struct Case {
@@ -297,6 +298,16 @@ TEST_F(XmlDocumentContract, MarkupBeyondTheAttributeBoundsIsRefusedBeforeParsing
          tooMany + "\r\nLine 1:"},
         {"EBCDIC", ebcdic("<?xml version='1.0' encoding='IBM037'?><r a='1'/>"),
          "Documents in EBCDIC are not read.\r\nLine 1:"},
+        {"UTF-7 declared", "<?xml version='1.0' encoding='UTF-7'?>+ADw-r a+AD0-'1'/+AD4-", notRead + "UTF-7\r\nLine 1:"},
+        {"ISO-2022-JP declared", "<?xml version='1.0' encoding='ISO-2022-JP'?>\n<r/>", notRead + "ISO-2022-JP\r\nLine 1:"},
+        {"UTF-16LE declared by single bytes", "<?xml version='1.0' encoding=\"UTF-16LE\"?><r/>",
+         notRead + "UTF-16LE\r\nLine 1:"},
+        {"UTF-7 declared after UTF-8's byte-order mark", "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-7'?><r/>",
+         notRead + "utf-7\r\nLine 1:"},
+        // The second byte of a Shift_JIS character is "]": the section ends only at the last "]]>".
+        {"Shift_JIS whose second bytes look like an end of section",
+         "<?xml version='1.0' encoding='Shift_JIS'?><r><![CDATA[\x81]]><!--]]>" + tooManyTag + "</r>",
+         tooMany + "\r\nLine 1:"},
         {"signs inside values, text, comments, sections and instructions",
          "<r a='" + equalsSigns + "' b=\"'" + equalsSigns + "\">" + equalsSigns + "<!--" + equalsSigns + "--><![CDATA[" +
              equalsSigns + "]]><?pi " + equalsSigns + "?></r>",

@@ -300,13 +300,21 @@ private:
     void* genericContext_;
 };
 
+bool libxmlKnowsEncoding(std::string_view name) {
+    const std::string terminated(name);
+    const xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(terminated.c_str());
+    if (!handler) return false;
+    xmlCharEncCloseFunc(handler);
+    return true;
+}
+
 // Where the parser reads from: a file or a block of memory, read as libxml2 asks for more. Every
 // piece passes the markup scan before the parser sees it.
 struct Source {
     int fd = -1;
     std::string_view bytes;
     int readError = 0;
-    xml::MarkupScan scan;
+    xml::MarkupScan scan{libxmlKnowsEncoding};
 
     // Whether anything is left that the parser did not ask for.
     bool more() {
