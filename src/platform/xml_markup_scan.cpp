@@ -129,6 +129,11 @@ void MarkupScan::declaration(char c) {
         readingDeclaration_ = false;
         return;
     }
+    // "<?xml-stylesheet" and the like are instructions, not the declaration.
+    if (text.size() == 6 && !isBlank(static_cast<unsigned char>(text[5]))) {
+        readingDeclaration_ = false;
+        return;
+    }
     const bool ended = text.size() >= 7 && text.substr(text.size() - 2) == "?>";
     if (!ended && text.size() < kLongestDeclaration) return;
     readingDeclaration_ = false;

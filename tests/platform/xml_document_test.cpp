@@ -304,6 +304,8 @@ TEST_F(XmlDocumentContract, MarkupBeyondTheAttributeBoundsIsRefusedBeforeParsing
          notRead + "UTF-16LE\r\nLine 1:"},
         {"UTF-7 declared after UTF-8's byte-order mark", "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-7'?><r/>",
          notRead + "utf-7\r\nLine 1:"},
+        {"an instruction that names an encoding is no declaration",
+         "<?xml-stylesheet href='s.css' encoding='UTF-7'?><r/>", ""},
         // The second byte of a Shift_JIS character is "]": the section ends only at the last "]]>".
         {"Shift_JIS whose second bytes look like an end of section",
          "<?xml version='1.0' encoding='Shift_JIS'?><r><![CDATA[\x81]]><!--]]>" + tooManyTag + "</r>",
