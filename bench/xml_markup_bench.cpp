@@ -31,10 +31,11 @@ std::string mostNamespaces(size_t size) {
     return text + "</s></r>";
 }
 
-// An entity whose element has 1000 attributes, referenced as often as fills the size: each
-// reference parses the element again, until the tree's budget or libxml2's own limit stops it.
+// An entity whose element has 250 attributes, the most the internal subset may hold, referenced
+// as often as fills the size: each reference parses the element again, until the tree's budget or
+// libxml2's own limit stops it.
 std::string entityReferences(size_t size) {
-    std::string text = "<!DOCTYPE r [<!ENTITY e \"<b" + attributes(1000, "a", "") + "/>\">]><r>";
+    std::string text = "<!DOCTYPE r [<!ENTITY e \"<b" + attributes(250, "a", "") + "/>\">]><r>";
     while (text.size() < size) text += "&e;";
     return text + "</r>";
 }

@@ -13,7 +13,7 @@ namespace {
 constexpr char kTooManyAttributes[] = "An element has more than 1000 attributes.";
 constexpr char kTooManyNamespaces[] = "More than 1000 namespace declarations are in scope.";
 constexpr char kSubsetTooLarge[] =
-    "The document type declaration holds more than 1000 attribute signs and character references.";
+    "The document type declaration holds more than 250 attribute signs and character references.";
 constexpr char kEbcdic[] = "Documents in EBCDIC are not read.";
 constexpr char kOtherEncoding[] = "Documents in this encoding are not read: ";
 
@@ -285,7 +285,7 @@ void MarkupScan::subset(uint32_t c) {
     // Every "=" could make an attribute and every character reference any character, once an
     // entity is expanded; together they are bounded like the attributes of one element.
     const bool sign = c == '=' || (c == '#' && recent_[2] == '&');
-    if (sign && ++subsetSigns_ > kMostAttributes) return refuse(kSubsetTooLarge);
+    if (sign && ++subsetSigns_ > kMostSubsetSigns) return refuse(kSubsetTooLarge);
     if (quote_ != 0) {
         if (c == quote_) quote_ = 0;
     } else if (isQuote(c)) {

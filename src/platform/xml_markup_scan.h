@@ -13,10 +13,11 @@
 
 namespace platform::xml {
 
-// The most attributes (namespace declarations included) on one element, the most namespace
-// declarations in scope at once, and the most attribute signs and character references in the
-// internal subset.
+// The most attributes (namespace declarations included) on one element and the most namespace
+// declarations in scope at once; the most attribute signs and character references in the
+// internal subset, lower because an entity's elements are parsed again at each reference.
 inline constexpr uint32_t kMostAttributes = 1000;
+inline constexpr uint32_t kMostSubsetSigns = 250;
 
 // Takes the bytes in order, in as many pieces as they come. Reads the characters that delimit
 // markup in UTF-8, UTF-16 and UCS-4 (by byte-order mark or by the first "<") and in the encodings

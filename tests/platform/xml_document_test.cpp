@@ -280,11 +280,15 @@ TEST_F(XmlDocumentContract, MarkupBeyondTheAttributeBoundsIsRefusedBeforeParsing
     const std::string tooMany = "An element has more than 1000 attributes.";
     const std::string tooManyInScope = "More than 1000 namespace declarations are in scope.";
     const std::string subsetTooLarge =
-        "The document type declaration holds more than 1000 attribute signs and character references.";
+        "The document type declaration holds more than 250 attribute signs and character references.";
     const std::string equalsSigns(2000, '=');
     const std::string notRead = "Documents in this encoding are not read: ";
+    std::string charReferences;
+    for (int i = 0; i < 251; ++i) charReferences += "&#65;";
     const std::string tooManyTag = "<r" + attributes(1001) + "/>";
-    const std::string entityAttributes = "<!DOCTYPE r [<!ENTITY e \"<b" + attributes(1001) + "/>\">]>\n<r>&e;</r>";
+    const auto entityAttributes = [](int count) {
+        return "<!DOCTYPE r [<!ENTITY e \"<b" + attributes(count) + "/>\">]>\n<r>&e;</r>";
+    };
     struct Case {
         const char* name;
         std::string document;
@@ -321,7 +325,10 @@ TEST_F(XmlDocumentContract, MarkupBeyondTheAttributeBoundsIsRefusedBeforeParsing
              attributes(501, "xmlns:q", "urn:x") + "/></r>", tooManyInScope + "\r\nLine 2:"},
         {"declarations go out of scope with their element", "<r><s" + attributes(600, "xmlns:p", "urn:x") + "/><s" +
              attributes(600, "xmlns:q", "urn:x") + "></s></r>", ""},
-        {"an entity whose element has 1001 attributes", entityAttributes, subsetTooLarge + "\r\nLine 1:"},
+        {"an entity whose element has 250 attributes", entityAttributes(250), ""},
+        {"an entity whose element has 251 attributes", entityAttributes(251), subsetTooLarge + "\r\nLine 1:"},
+        {"an entity of 251 character references", "<!DOCTYPE r [<!ENTITY e '" + charReferences + "'>]><r>&e;</r>",
+         subsetTooLarge + "\r\nLine 1:"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
