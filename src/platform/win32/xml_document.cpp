@@ -12,6 +12,7 @@
 
 #include "platform/error_codes.h"
 #include "platform/files.h"
+#include "platform/win32/msxml_options.h"
 #include "platform/xml_document.h"
 #include "platform/xml_markup_scan.h"
 #include "platform/xml_tree.h"
@@ -23,7 +24,6 @@ constexpr wchar_t kProgId[] = L"Msxml2.DOMDocument.3.0";
 constexpr char kUnknownFailure[] = "The document could not be parsed.";
 constexpr char kNotAFile[] = "The name does not refer to a file.";
 constexpr char kFileTooLarge[] = "The file is too large.";
-constexpr char kExternalsStayOn[] = "MSXML could not be kept from resolving external resources.";
 constexpr std::string_view kXmlnsPrefix = "xmlns:";
 // MSXML takes its input as one block in memory; a configuration file is far smaller.
 constexpr ULONGLONG kLargestFile = 1ull << 30;
@@ -312,19 +312,8 @@ Status XmlDocument::parse(std::string_view bytes) {
                                   reinterpret_cast<void**>(document.put()));
     if (FAILED(result))
         return fail(kErrorNotSupported, "MSXML 3.0 is not available: " + errorMessage(static_cast<DWORD>(result)));
-    document->put_async(VARIANT_FALSE);
-    document->put_validateOnParse(VARIANT_FALSE);
-    document->put_preserveWhiteSpace(VARIANT_FALSE);
-    // A document is never loaded with external resolution on: when it cannot be turned off, or
-    // does not read back as off, the file is refused.
-    result = document->put_resolveExternals(VARIANT_FALSE);
-    VARIANT_BOOL resolves = VARIANT_TRUE;
-    if (SUCCEEDED(result)) result = document->get_resolveExternals(&resolves);
-    if (FAILED(result) || resolves != VARIANT_FALSE) {
-        std::string description = kExternalsStayOn;
-        if (FAILED(result)) description.append(" ").append(errorMessage(static_cast<DWORD>(result)));
-        return fail(kErrorNotSupported, std::move(description));
-    }
+    std::string failure;
+    if (!win32::setLoadOptions(*document.get(), failure)) return fail(kErrorNotSupported, std::move(failure));
 
     VARIANT source;
     VariantInit(&source);
