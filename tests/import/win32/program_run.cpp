@@ -24,7 +24,8 @@ BOOL CALLBACK findBox(HWND window, LPARAM context) {
     GetWindowThreadProcessId(window, &owner);
     char className[16] = {};
     GetClassNameA(window, className, sizeof className);
-    if (owner != search.processId || lstrcmpA(className, kDialogClass) != 0) return TRUE;
+    // A box is shown once its text is in place.
+    if (owner != search.processId || lstrcmpA(className, kDialogClass) != 0 || !IsWindowVisible(window)) return TRUE;
     search.box = window;
     return FALSE;
 }
