@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/windows_1252_best_fit.h"
+
 namespace platform::pe_version {
 namespace {
 
@@ -167,11 +169,13 @@ constexpr std::array<uint16_t, 32> kHighHalf = {
 
 uint16_t unitFromAnsi(uint8_t c) { return c >= 0x80 && c <= 0x9F ? kHighHalf[c - 0x80] : c; }
 
-// Units the code page lacks become '?' (Windows would first try its best-fit table).
+// A unit the code page lacks gets its best fit, as the ANSI version service converts without
+// forbidding it, and '?' when it has none.
 uint8_t ansiFromUnit(uint16_t unit) {
     if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<uint8_t>(unit);
     const auto at = std::find(kHighHalf.begin(), kHighHalf.end(), unit);
-    return at == kHighHalf.end() ? '?' : static_cast<uint8_t>(0x80 + (at - kHighHalf.begin()));
+    if (at != kHighHalf.end()) return static_cast<uint8_t>(0x80 + (at - kHighHalf.begin()));
+    return windows1252BestFit(unit).value_or('?');
 }
 
 // Letter case folding for every letter windows-1252 can express, the letters a key in an ANSI

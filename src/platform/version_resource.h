@@ -26,7 +26,8 @@ Status readVersionInfo(const std::string& fileName, std::vector<uint8_t>& block)
 // Keys are separated by backslashes; empty keys (a leading, doubled or final backslash) are
 // skipped; keys are compared without regard to letter case. A text comes in the ANSI code page,
 // with as many characters as its value length in the resource says (with a resource compiler's
-// output, the terminating zero included). Nothing when a key is missing.
+// output, the terminating zero included); a character the code page lacks comes as Windows' best
+// fit for it (U+0141 gives "L"), or as "?" when it has none. Nothing when a key is missing.
 // The block is not const because the Windows service converts texts inside it.
 std::optional<std::vector<uint8_t>> queryVersionValue(std::vector<uint8_t>& block, const std::string& subBlock);
 

@@ -37,10 +37,14 @@ VersionNode oddRoot() {
     VersionNode noLength = textValue("NoLength", "abc");
     noLength.valueLength = 0;
     VersionNode wide{"Wide", 1, utf16Units({0x20AC, 0x4E2D, 0x00FF, 0}), {}, std::nullopt};
+    // Latin a with macron, L with stroke, a fullwidth backslash, capital delta, a CJK ideograph
+    // and the fi ligature: the first three have a best fit in the code page, the rest none.
+    VersionNode bestFit{"BestFit", 1, utf16Units({0x0101, 0x0141, 0xFF3C, 0x0394, 0x65E5, 0xFB01, 0}), {},
+                        std::nullopt};
     VersionNode root = block("VS_VERSION_INFO",
                              {block("StringFileInfo", {block("040904E4", {textValue("CompanyName", "Velmora Labs"), shortText,
                                                                           noLength, binaryValue("Binary", {'A', 0, 'B', 0}),
-                                                                          wide})}),
+                                                                          wide, bestFit})}),
                               block("VarFileInfo", {binaryValue("Translation", translations({{0x409, 1252}}))})});
     root.type = 0;
     return root;
@@ -111,6 +115,7 @@ TEST_F(VersionResource, AnswersQueriesTheWayTheWindowsServiceDoes) {
         {"value length zero", odd, "\\StringFileInfo\\040904E4\\NoLength", std::string()},
         {"text stored as binary", odd, "\\StringFileInfo\\040904E4\\Binary", std::string("A\0B\0", 4)},
         {"characters outside the code page", odd, "\\StringFileInfo\\040904E4\\Wide", z("\x80?\xFF")},
+        {"best fit for characters outside the code page", odd, "\\StringFileInfo\\040904E4\\BestFit", z("aL\\???")},
     };
     for (const QueryCase& row : cases) {
         SCOPED_TRACE(row.name);

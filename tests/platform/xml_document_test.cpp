@@ -7,6 +7,7 @@
 
 #include "platform/application.h"
 #include "platform/xml_document.h"
+#include "platform/xml_document_side.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -116,7 +117,8 @@ TEST_F(XmlDocumentContract, InternalEntitiesStandInPlaceOfTheirReferences) {
         {"in an attribute value", "<!DOCTYPE r [<!ENTITY t 'integer'>]><r type='&t;'/>", "r{type=integer}",
          "r{type=integer}"},
     };
-    const bool expands = parsedShape(cases[0].document) == cases[0].expanded;
+    // Our side always expands them; on the Windows side the first row tells MSXML from wine's.
+    const bool expands = xmlServiceIsOurs() || parsedShape(cases[0].document) == cases[0].expanded;
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(parsedShape(row.document), expands ? row.expanded : row.withoutContent);
@@ -170,41 +172,175 @@ TEST_F(XmlDocumentContract, NamesAndTextsArriveInTheAnsiCodePage) {
 struct RefusalCase {
     const char* name;
     std::string document;
-    long line;           // the line the description names; 0 when the parser may not know it
-    std::string source;  // the beginning of that line, as the description shows it
+    // Our side's description: libxml2's reason, then the line it names (0: none) and the beginning
+    // of that line.
+    std::string reason;
+    long line;
+    std::string source;
+    // Whether Windows' MSXML names the same line and source.
+    bool sameLineOnWindows;
+    // wine's builtin msxml3 ends the input at a NUL character after the root element, as libxml2
+    // (which it is built on) does, and takes the document.
+    bool wineTakesIt = false;
 };
+
+std::string describedAs(const RefusalCase& row) {
+    std::string description = row.reason;
+    if (row.line <= 0) return description;
+    description += "\r\nLine " + std::to_string(row.line) + ":";
+    if (!row.source.empty()) description += " " + row.source;
+    return description;
+}
+
+// A NUL character as a document holds it.
+std::string withNul(const std::string& before, const std::string& after) { return before + '\0' + after; }
 
 TEST_F(XmlDocumentContract, RefusedDocumentsLeaveNoTreeAndSayWhy) {
     const std::string valid = "<?xml version='1.0'?>\n<!DOCTYPE r>\n<r>\n  <a>1</a>\n";
+    std::string manyComments = "<r/>\n";
+    for (int i = 0; i < 3000; ++i) manyComments += "<!--x-->\n";
+    const std::string nul = "Char 0x0 out of allowed range";
     const RefusalCase cases[] = {
-        {"tags that do not match", valid + "  <b>text</c>\n</r>\n", 5, "<b>text</c>"},
-        {"broken in its last line", valid + "</r", 5, "</r"},
-        {"undefined entity", valid + "<b>&nope;</b></r>", 5, "<b>&nope;</b></r>"},
-        {"unknown encoding", "<?xml version='1.0' encoding='x-no-such-encoding'?><r/>", 0, ""},
-        {"empty", "", 0, ""},
-        {"only whitespace", " \n ", 0, ""},
-        {"invalid UTF-8", "<r>\xC3\x28</r>", 0, ""},
-        {"undeclared namespace prefix", "<q:r/>", 1, "<q:r/>"},
-        {"two root elements", "<r/><s/>", 1, "<r/><s/>"},
-        {"a NUL character", std::string("<r>a\0b</r>", 10), 0, ""},
-        {"a text beyond ten million characters", "<r>" + std::string(10000001, 'x') + "</r>", 0, ""},
-        {"entities that refer to each other", "<!DOCTYPE r [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><r>&a;</r>", 0, ""},
+        {"tags that do not match", valid + "  <b>text</c>\n</r>\n",
+         "Opening and ending tag mismatch: b line 5 and c", 5, "<b>text</c>", true},
+        {"broken in its last line", valid + "</r", "expected '>'", 5, "</r", true},
+        {"undefined entity", valid + "<b>&nope;</b></r>", "Entity 'nope' not defined", 5, "<b>&nope;</b></r>",
+         true},
+        {"unknown encoding", "<?xml version='1.0' encoding='x-no-such-encoding'?><r/>",
+         "Unsupported encoding x-no-such-encoding", 1, "<?xml version='1.0' encoding='x-no-such-encoding'?><r/>", false},
+        {"empty", "", "Document is empty", 1, "", false},
+        {"only whitespace", " \n ", "Start tag expected, '<' not found", 2, "", false},
+        {"invalid UTF-8", "<r>\xC3\x28</r>",
+         "Input is not proper UTF-8, indicate encoding !\r\nBytes: 0xC3 0x28 0x3C 0x2F", 1, "<r>?(</r>", false},
+        {"undeclared namespace prefix", "<q:r/>", "Namespace prefix q on r is not defined", 1, "<q:r/>", true},
+        {"two root elements", "<r/><s/>", "Extra content at the end of the document", 1, "<r/><s/>", true},
+        {"a NUL character", withNul("<r>a", "b</r>"), nul, 1, "<r>a?b</r>", false},
+        {"a NUL after the root element", withNul("<r/>", "junk"), nul, 1, "<r/>?junk", false, true},
+        {"a NUL as the last byte", withNul("<r>\n</r>\n", ""), nul, 3, "", false, true},
+        {"a NUL after many comments", withNul(manyComments, "<s/>"), nul, 3002, "<s/>", false, true},
+        {"a NUL after the root element in UTF-16", utf16le(u"<r/>\n") + std::string(2, '\0'), nul, 2, "", false,
+         true},
+        {"a text beyond ten million characters", "<r>" + std::string(10000001, 'x') + "</r>",
+         "A text in the document is longer than 10000000 characters.", 0, "", false},
+        {"entities that refer to each other", "<!DOCTYPE r [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><r>&a;</r>",
+         "Detected an entity reference loop", 1, "&a;", false},
     };
     for (const RefusalCase& row : cases) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(document.parse("<!DOCTYPE x><x/>").ok());
         const platform::Status status = document.parse(row.document);
+        if (!xmlServiceIsOurs() && row.wineTakesIt && status.ok()) continue;
         EXPECT_FALSE(status.ok());
         EXPECT_FALSE(document.documentElement());
         EXPECT_FALSE(document.hasDocumentType());
         const std::string& description = document.errorDescription();
         EXPECT_FALSE(description.empty());
         EXPECT_EQ(description.find('\0'), std::string::npos);
-        // wine's builtin msxml3 gives every parse error the reason "error" and no position.
-        if (row.line > 0 && description.find("\r\nLine ") != std::string::npos) {
+        if (xmlServiceIsOurs()) {
+            EXPECT_EQ(description, describedAs(row));
+        } else if (row.sameLineOnWindows && description.find("\r\nLine ") != std::string::npos) {
+            // Windows' MSXML gives reasons of its own. wine's builtin msxml3 gives every parse error
+            // the reason "error" and no position.
             const std::string where = "\r\nLine " + std::to_string(row.line) + ": " + row.source;
             EXPECT_NE(description.find(where), std::string::npos) << description;
         }
+    }
+}
+
+// Attributes named a0, a1 ... (or with another prefix), each with an empty value.
+std::string attributes(int count, const std::string& prefix = "a", const std::string& value = "") {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += " " + prefix + std::to_string(i) + "='" + value + "'";
+    return text;
+}
+
+// ASCII text in EBCDIC (code page 037), for the characters an XML declaration and attributes need.
+std::string ebcdic(const std::string& ascii) {
+    std::string bytes;
+    for (const char c : ascii) {
+        int b = 0x6F;  // "?"
+        if (c >= 'a' && c <= 'i') b = 0x81 + (c - 'a');
+        if (c >= 'j' && c <= 'r') b = 0x91 + (c - 'j');
+        if (c >= 's' && c <= 'z') b = 0xA2 + (c - 's');
+        if (c >= 'A' && c <= 'I') b = 0xC1 + (c - 'A');
+        if (c >= 'J' && c <= 'R') b = 0xD1 + (c - 'J');
+        if (c >= 'S' && c <= 'Z') b = 0xE2 + (c - 'S');
+        if (c >= '0' && c <= '9') b = 0xF0 + (c - '0');
+        for (const auto& [sign, code] : {std::pair{' ', 0x40}, std::pair{'.', 0x4B}, std::pair{'<', 0x4C},
+                                         std::pair{'/', 0x61}, std::pair{'>', 0x6E}, std::pair{'\'', 0x7D},
+                                         std::pair{'=', 0x7E}, std::pair{'"', 0x7F}})
+            if (c == sign) b = code;
+        bytes += static_cast<char>(b);
+    }
+    return bytes;
+}
+
+// The parsers check each attribute of an element against every other, and look each prefixed name
+// up among every namespace declaration in scope: both are bounded before a parser sees the bytes.
+TEST_F(XmlDocumentContract, MarkupBeyondTheAttributeBoundsIsRefusedBeforeParsing) {
+    const std::string tooMany = "An element has more than 1000 attributes.";
+    const std::string tooManyInScope = "More than 1000 namespace declarations are in scope.";
+    const std::string subsetTooLarge =
+        "The document type declaration holds more than 250 attribute signs and character references.";
+    const std::string equalsSigns(2000, '=');
+    const std::string notRead = "Documents in this encoding are not read: ";
+    std::string charReferences;
+    for (int i = 0; i < 251; ++i) charReferences += "&#65;";
+    const std::string tooManyTag = "<r" + attributes(1001) + "/>";
+    const auto entityAttributes = [](int count) {
+        return "<!DOCTYPE r [<!ENTITY e \"<b" + attributes(count) + "/>\">]>\n<r>&e;</r>";
+    };
+    struct Case {
+        const char* name;
+        std::string document;
+        std::string refusal;  // empty: the document is read
+    };
+    const Case cases[] = {
+        {"1000 attributes", "<r" + attributes(1000) + "/>", ""},
+        {"1001 attributes", tooManyTag, tooMany + "\r\nLine 1:"},
+        {"1001 attributes on a later line", "<r>\n<s/>\n<s" + attributes(1001) + "></s></r>", tooMany + "\r\nLine 3:"},
+        {"1001 attributes in UTF-16", utf16le(std::u16string(tooManyTag.begin(), tooManyTag.end())),
+         tooMany + "\r\nLine 1:"},
+        {"EBCDIC", ebcdic("<?xml version='1.0' encoding='IBM037'?><r a='1'/>"),
+         "Documents in EBCDIC are not read.\r\nLine 1:"},
+        {"UTF-7 declared", "<?xml version='1.0' encoding='UTF-7'?>+ADw-r a+AD0-'1'/+AD4-", notRead + "UTF-7\r\nLine 1:"},
+        {"ISO-2022-JP declared", "<?xml version='1.0' encoding='ISO-2022-JP'?>\n<r/>", notRead + "ISO-2022-JP\r\nLine 1:"},
+        {"UTF-16LE declared by single bytes", "<?xml version='1.0' encoding=\"UTF-16LE\"?><r/>",
+         notRead + "UTF-16LE\r\nLine 1:"},
+        {"UTF-7 declared after UTF-8's byte-order mark", "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-7'?><r/>",
+         notRead + "utf-7\r\nLine 1:"},
+        {"an instruction that names an encoding is no declaration",
+         "<?xml-stylesheet href='s.css' encoding='UTF-7'?><r/>", ""},
+        // The second byte of a Shift_JIS character is "]": the section ends only at the last "]]>".
+        {"Shift_JIS whose second bytes look like an end of section",
+         "<?xml version='1.0' encoding='Shift_JIS'?><r><![CDATA[\x81]]><!--]]>" + tooManyTag + "</r>",
+         tooMany + "\r\nLine 1:"},
+        {"signs inside values, text, comments, sections and instructions",
+         "<r a='" + equalsSigns + "' b=\"'" + equalsSigns + "\">" + equalsSigns + "<!--" + equalsSigns + "--><![CDATA[" +
+             equalsSigns + "]]><?pi " + equalsSigns + "?></r>",
+         ""},
+        {"a tag end inside a value", "<r a=\">" + attributes(1001) + "\"/>", ""},
+        {"1000 namespace declarations in scope", "<r" + attributes(500, "xmlns:p", "urn:x") + "><s" + attributes(500, "xmlns:q", "urn:x") +
+             "><p0:t/></s></r>", ""},
+        {"1001 namespace declarations in scope", "<r" + attributes(500, "xmlns:p", "urn:x") + ">\n<s" +
+             attributes(501, "xmlns:q", "urn:x") + "/></r>", tooManyInScope + "\r\nLine 2:"},
+        {"declarations go out of scope with their element", "<r><s" + attributes(600, "xmlns:p", "urn:x") + "/><s" +
+             attributes(600, "xmlns:q", "urn:x") + "></s></r>", ""},
+        {"an entity whose element has 250 attributes", entityAttributes(250), ""},
+        {"an entity whose element has 251 attributes", entityAttributes(251), subsetTooLarge + "\r\nLine 1:"},
+        {"an entity of 251 character references", "<!DOCTYPE r [<!ENTITY e '" + charReferences + "'>]><r>&e;</r>",
+         subsetTooLarge + "\r\nLine 1:"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const platform::Status status = document.parse(row.document);
+        if (row.refusal.empty()) {
+            EXPECT_TRUE(status.ok()) << document.errorDescription();
+            continue;
+        }
+        EXPECT_FALSE(status.ok());
+        EXPECT_FALSE(document.documentElement());
+        EXPECT_EQ(document.errorDescription(), row.refusal);
     }
 }
 

@@ -104,6 +104,21 @@ TEST(VersionInfo, ReadsTheFixtureModules) {
     }
 }
 
+// L with stroke and a with macron come as their best fit; capital delta, the fi ligature and a CJK
+// ideograph have none and come as "?", as the Windows service gives them.
+TEST(VersionInfo, TextsOutsideTheCodePageTakeWindowsBestFit) {
+    TempFolder temp;
+    Bytes units;
+    for (const int unit : {0x0141, int{'o'}, int{'d'}, 0x0101, 0x0394, 0xFB01, 0x65E5, 0}) {
+        units.push_back(static_cast<uint8_t>(unit));
+        units.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    TVersionInfo info;
+    const VersionNode company{"CompanyName", 1, units, {}, std::nullopt};
+    info.SetFileName(moduleWith(temp, "best_fit.dll", {company}, FixedInfo{}));
+    EXPECT_EQ(info.CompanyName(), "Loda???");
+}
+
 TEST(VersionInfo, FileFlagsText) {
     struct Case {
         const char* name;

@@ -1,13 +1,13 @@
-// POSIX side of the version-information service: the file is mapped and read by the PE reader.
+// POSIX side of the version-information service: the file is read into memory and searched by the
+// PE reader.
 #include "platform/version_resource.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <span>
+#include <vector>
 
 #include "platform/error_codes.h"
 #include "platform/pe_version_reader.h"
@@ -21,48 +21,54 @@ namespace {
 // What Windows reports for a file that is no module, and for a module without the resource.
 constexpr uint32_t kErrorBadFormat = 11;
 constexpr uint32_t kErrorResourceTypeNotFound = 1813;
+// The largest module read; a bigger file counts as one without version information.
+constexpr off_t kLargestModule = off_t{256} << 20;
 
-// A read-only mapping of a whole file; pages are read only where the reader looks.
-class MappedFile {
-public:
-    MappedFile() = default;
-    ~MappedFile() {
-        if (data_ != nullptr) munmap(data_, size_);
+bool sameFile(const struct stat& before, const struct stat& after) {
+    return before.st_ino == after.st_ino && before.st_dev == after.st_dev && before.st_size == after.st_size &&
+           before.st_mtim.tv_sec == after.st_mtim.tv_sec && before.st_mtim.tv_nsec == after.st_mtim.tv_nsec &&
+           before.st_ctim.tv_sec == after.st_ctim.tv_sec && before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
+}
+
+// The whole file, read with plain reads rather than mapped: a mapped file that another process
+// truncates raises SIGBUS where the reader touches the lost pages, while a read only comes up
+// short. A file whose size, or time of last change to its data or its status, moves while it is
+// read is reported as changed.
+Status readWholeFile(const std::string& hostPath, std::vector<uint8_t>& bytes, bool& changed) {
+    const posix::UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) return Status::failure(posix::windowsErrorFromErrno(errno));
+    struct stat before {};
+    // A folder is refused the way Windows refuses to open one as a file; a pipe or a device is no
+    // module either, and reading it could block.
+    if (fstat(fd.get(), &before) != 0 || !S_ISREG(before.st_mode)) return Status::failure(kErrorAccessDenied);
+    if (before.st_size > kLargestModule) return Status::failure(kErrorResourceTypeNotFound);
+    bytes.resize(static_cast<size_t>(before.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return Status::failure(posix::windowsErrorFromErrno(errno));
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
     }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-
-    Status open(const std::string& hostPath) {
-        const posix::UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!fd.valid()) return Status::failure(posix::windowsErrorFromErrno(errno));
-        struct stat info {};
-        // A folder is refused the way Windows refuses to open one as a file.
-        if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return Status::failure(kErrorAccessDenied);
-        if (info.st_size == 0) return Status::success();
-        void* data = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd.get(), 0);
-        if (data == MAP_FAILED) return Status::failure(posix::windowsErrorFromErrno(errno));
-        data_ = data;
-        size_ = static_cast<size_t>(info.st_size);
-        return Status::success();
-    }
-
-    std::span<const uint8_t> bytes() const { return {static_cast<const uint8_t*>(data_), size_}; }
-
-private:
-    void* data_ = nullptr;
-    size_t size_ = 0;
-};
+    uint8_t beyond = 0;
+    struct stat after {};
+    changed = done != bytes.size() || ::read(fd.get(), &beyond, 1) != 0 || fstat(fd.get(), &after) != 0 ||
+              !sameFile(before, after);
+    return Status::success();
+}
 
 }  // namespace
 
 Status readVersionInfo(const std::string& fileName, std::vector<uint8_t>& block) {
     const auto host = posix::hostPathFromWindows(fileName);
     if (!host) return Status::failure(kErrorPathNotFound);
-    MappedFile file;
-    if (const Status opened = file.open(*host); !opened.ok()) return opened;
-    if (file.bytes().size() < 2 || file.bytes()[0] != 'M' || file.bytes()[1] != 'Z')
-        return Status::failure(kErrorBadFormat);
-    const auto resource = pe_version::findVersionResource(file.bytes());
+    std::vector<uint8_t> image;
+    bool changed = false;
+    if (const Status read = readWholeFile(*host, image, changed); !read.ok()) return read;
+    if (changed) return Status::failure(kErrorResourceTypeNotFound);
+    if (image.size() < 2 || image[0] != 'M' || image[1] != 'Z') return Status::failure(kErrorBadFormat);
+    const auto resource = pe_version::findVersionResource(image);
     if (!resource) return Status::failure(kErrorResourceTypeNotFound);
     block.assign(resource->begin(), resource->end());
     return Status::success();

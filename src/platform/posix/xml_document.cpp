@@ -21,6 +21,7 @@
 #include "platform/posix/windows_1252.h"
 #include "platform/posix/windows_errors.h"
 #include "platform/posix/z_view.h"
+#include "platform/xml_markup_scan.h"
 #include "platform/xml_tree.h"
 
 namespace platform {
@@ -32,6 +33,7 @@ constexpr int kParseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOWA
 
 constexpr char kUnknownFailure[] = "The document could not be parsed.";
 constexpr char kNotAFile[] = "The name does not refer to a file.";
+constexpr char kNulCharacter[] = "Char 0x0 out of allowed range";
 
 xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
 
@@ -104,6 +106,15 @@ public:
             line_ = error.line;
             source_ = sourceLineOf(static_cast<xmlParserCtxtPtr>(error.ctxt));
         }
+    }
+
+    // libxml2 takes a NUL character after the root element for the end of the input and reports
+    // nothing; a NUL is no XML character anywhere, so the document is refused with the reason
+    // libxml2 gives for one inside the root element.
+    void recordStrayNul(xmlParserCtxtPtr context) {
+        reason_ = kNulCharacter;
+        line_ = context->input ? context->input->line : 0;
+        source_ = sourceLineOf(context);
     }
 
     bool failed() const { return !reason_.empty() || stopped_; }
@@ -289,29 +300,61 @@ private:
     void* genericContext_;
 };
 
-// Where the parser reads from: a file or a block of memory, read as libxml2 asks for more.
+bool libxmlKnowsEncoding(std::string_view name) {
+    const std::string terminated(name);
+    const xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(terminated.c_str());
+    if (!handler) return false;
+    xmlCharEncCloseFunc(handler);
+    return true;
+}
+
+// Where the parser reads from: a file or a block of memory, read as libxml2 asks for more. Every
+// piece passes the markup scan before the parser sees it.
 struct Source {
     int fd = -1;
     std::string_view bytes;
     int readError = 0;
+    xml::MarkupScan scan{libxmlKnowsEncoding};
+
+    // Whether anything is left that the parser did not ask for.
+    bool more() {
+        char byte;
+        return read(this, &byte, 1) > 0;
+    }
 
     static int read(void* context, char* buffer, int size) {
         auto& source = *static_cast<Source*>(context);
-        if (source.fd < 0) {
-            const size_t count = std::min(static_cast<size_t>(size), source.bytes.size());
-            std::memcpy(buffer, source.bytes.data(), count);
-            source.bytes.remove_prefix(count);
+        const int got = source.readRaw(buffer, size);
+        if (got > 0 && !source.scan.feed({buffer, static_cast<size_t>(got)})) return -1;
+        return got;
+    }
+
+private:
+    int readRaw(char* buffer, int size) {
+        if (fd < 0) {
+            const size_t count = std::min(static_cast<size_t>(size), bytes.size());
+            std::memcpy(buffer, bytes.data(), count);
+            bytes.remove_prefix(count);
             return static_cast<int>(count);
         }
         for (;;) {
-            const ssize_t got = ::read(source.fd, buffer, static_cast<size_t>(size));
+            const ssize_t got = ::read(fd, buffer, static_cast<size_t>(size));
             if (got >= 0) return static_cast<int>(got);
             if (errno == EINTR) continue;
-            source.readError = errno;
+            readError = errno;
             return -1;
         }
     }
 };
+
+// Whether the parser ended a document it found well-formed before the end of its input: it stops
+// at a NUL character as if the input ended there.
+bool stoppedEarly(xmlParserCtxtPtr context, Source& source) {
+    const xmlParserInputPtr input = context->input;
+    if (input && input->cur && input->end && input->cur < input->end) return true;
+    if (input && input->buf && input->buf->raw && xmlBufUse(input->buf->raw) > 0) return true;
+    return source.more();
+}
 
 Status parseFrom(Source& source, size_t inputSize, std::unique_ptr<xml::Tree>& tree, std::string& description) {
     prepareLibxml();
@@ -330,11 +373,17 @@ Status parseFrom(Source& source, size_t inputSize, std::unique_ptr<xml::Tree>& t
     xmlCtxtUseOptions(owner.context, kParseOptions);
     xmlParseDocument(owner.context);
 
+    if (source.scan.refused()) {
+        description = source.scan.description();
+        return Status::failure(kErrorInvalidData);
+    }
     if (source.readError != 0) {
         const uint32_t error = posix::windowsErrorFromErrno(source.readError);
         description = posix::windowsErrorText(error);
         return Status::failure(error);
     }
+    if (!session.failed() && owner.context->wellFormed && stoppedEarly(owner.context, source))
+        session.recordStrayNul(owner.context);
     if (session.failed() || !owner.context->wellFormed) {
         description = session.description();
         return Status::failure(kErrorInvalidData);

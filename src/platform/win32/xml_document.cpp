@@ -12,7 +12,9 @@
 
 #include "platform/error_codes.h"
 #include "platform/files.h"
+#include "platform/win32/msxml_options.h"
 #include "platform/xml_document.h"
+#include "platform/xml_markup_scan.h"
 #include "platform/xml_tree.h"
 
 namespace platform {
@@ -283,6 +285,8 @@ Status XmlDocument::parse(std::string_view bytes) {
     tree_.reset();
     errorDescription_.clear();
     if (bytes.size() > kLargestFile) return fail(kErrorNotEnoughMemory, kFileTooLarge);
+    xml::MarkupScan scan;
+    if (!scan.feed(bytes)) return fail(kErrorInvalidData, scan.description());
 
     GlobalOwner memory;
     memory.memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size() ? bytes.size() : 1);
@@ -308,10 +312,8 @@ Status XmlDocument::parse(std::string_view bytes) {
                                   reinterpret_cast<void**>(document.put()));
     if (FAILED(result))
         return fail(kErrorNotSupported, "MSXML 3.0 is not available: " + errorMessage(static_cast<DWORD>(result)));
-    document->put_async(VARIANT_FALSE);
-    document->put_validateOnParse(VARIANT_FALSE);
-    document->put_resolveExternals(VARIANT_FALSE);
-    document->put_preserveWhiteSpace(VARIANT_FALSE);
+    std::string failure;
+    if (!win32::setLoadOptions(*document.get(), failure)) return fail(kErrorNotSupported, std::move(failure));
 
     VARIANT source;
     VariantInit(&source);

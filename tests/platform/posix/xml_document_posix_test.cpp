@@ -1,19 +1,27 @@
 // POSIX side of the XML document service: what only this side can show. No external resource is
-// ever opened or connected to, internal entities do expand, bombs stay small in memory, and the
-// conversion to windows-1252 follows Windows' table.
+// ever opened or connected to, internal entities do expand, bombs stay small in memory (measured in
+// a process of their own, whose peak no other test has raised), and the conversion to windows-1252
+// follows Windows' table.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/posix/windows_1252.h"
 #include "platform/xml_document.h"
 #include "support/TempFolder.h"
+
+extern char** environ;
 
 namespace {
 
@@ -78,22 +86,69 @@ TEST(XmlDocumentPosix, InternalEntitiesExpand) {
     EXPECT_EQ(document.documentElement().firstChild().value(), "xmidy");
 }
 
+constexpr char kBombVariable[] = "QM_TEST_XML_BOMB";
+
 long peakKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-TEST(XmlDocumentPosix, BombsAreRefusedWithinAHundredMegabytes) {
-    // One entity of 100 000 characters, referenced 10 000 times: a gigabyte of text, which only
-    // the tree's budget stops.
+// One entity of 100 000 characters, referenced 10 000 times: a gigabyte of text, which only the
+// tree's budget stops. In a process of its own, which reports whether the parse was refused and
+// how far the parse raised its peak, in kilobytes: "refused <kilobytes>".
+int parseBombAndReport() {
     std::string quadratic = "<!DOCTYPE r [<!ENTITY big '" + std::string(100000, 'x') + "'>]><r>";
     for (int i = 0; i < 10000; ++i) quadratic += "&big;";
     quadratic += "</r>";
     const long before = peakKilobytes();
     platform::XmlDocument document;
-    EXPECT_FALSE(document.parse(quadratic).ok());
-    EXPECT_LT(peakKilobytes() - before, 100 * 1024);
+    const bool refused = !document.parse(quadratic).ok();
+    std::printf("%s %ld\n", refused ? "refused" : "read", peakKilobytes() - before);
+    std::fflush(stdout);
+    return 0;
+}
+
+const bool kIsBombChild = [] {
+    if (std::getenv(kBombVariable)) std::_Exit(parseBombAndReport());
+    return false;
+}();
+
+TEST(XmlDocumentPosix, BombsAreRefusedWithinAHundredMegabytes) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
+    std::string setting = std::string(kBombVariable) + "=1";
+    environment.push_back(setting.data());
+    environment.push_back(nullptr);
+    char program[] = "/proc/self/exe";
+    char* arguments[] = {program, nullptr};
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, arguments, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    std::string report;
+    char buffer[256];
+    ssize_t got;
+    while (spawned == 0 && (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        report.append(buffer, static_cast<size_t>(got));
+    ::close(pipeEnds[0]);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+    char verdict[16] = {};
+    long grownKilobytes = -1;
+    ASSERT_EQ(std::sscanf(report.c_str(), "%15s %ld", verdict, &grownKilobytes), 2) << report;
+    EXPECT_STREQ(verdict, "refused");
+    EXPECT_GE(grownKilobytes, 0);
+    EXPECT_LT(grownKilobytes, 100 * 1024);
 }
 
 TEST(XmlDocumentPosix, Windows1252FollowsWindowsTable) {

@@ -1,0 +1,65 @@
+// The XML service on the markup whose parse cost grows with the square of its size: the most
+// attributes and namespace declarations it reads, and what lies beyond them, per megabyte.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/xml_document.h"
+
+namespace {
+
+std::string attributes(int count, const std::string& prefix, const std::string& value) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += " " + prefix + std::to_string(i) + "='" + value + "'";
+    return text;
+}
+
+// Elements of 1000 attributes each, as many as fill the size.
+std::string mostAttributes(size_t size) {
+    const std::string element = "<e" + attributes(1000, "a", "") + "/>\n";
+    std::string text = "<r>";
+    while (text.size() + element.size() < size) text += element;
+    return text + "</r>";
+}
+
+// 1000 namespace declarations in scope, then elements whose 999 attributes each name the prefix
+// declared first, which the parser finds last.
+std::string mostNamespaces(size_t size) {
+    std::string text = "<r" + attributes(500, "xmlns:p", "urn:x") + "><s" + attributes(500, "xmlns:q", "urn:y") + ">";
+    const std::string element = "<p0:e" + attributes(999, "p0:a", "") + "/>\n";
+    while (text.size() + element.size() < size) text += element;
+    return text + "</s></r>";
+}
+
+// An entity whose element has 250 attributes, the most the internal subset may hold, referenced
+// as often as fills the size: each reference parses the element again, until the tree's budget or
+// libxml2's own limit stops it.
+std::string entityReferences(size_t size) {
+    std::string text = "<!DOCTYPE r [<!ENTITY e \"<b" + attributes(250, "a", "") + "/>\">]><r>";
+    while (text.size() < size) text += "&e;";
+    return text + "</r>";
+}
+
+// One element with as many attributes as fill the size: refused.
+std::string oneElement(size_t size) {
+    std::string text = "<r";
+    for (int i = 0; text.size() < size; ++i) text += " a" + std::to_string(i) + "=''";
+    return text + "/>";
+}
+
+template <std::string (*Make)(size_t)>
+void Parse(benchmark::State& state) {
+    const std::string text = Make(static_cast<size_t>(state.range(0)) << 20);
+    for (auto _ : state) {
+        platform::XmlDocument document;
+        benchmark::DoNotOptimize(document.parse(text).ok());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+BENCHMARK_TEMPLATE(Parse, mostAttributes)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Parse, mostNamespaces)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Parse, entityReferences)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Parse, oneElement)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
+}  // namespace

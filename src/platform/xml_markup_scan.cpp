@@ -1,0 +1,307 @@
+// Both sides of the XML document service: the scan of raw bytes that bounds attributes and
+// namespace declarations before a parser sees them.
+#include "platform/xml_markup_scan.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "platform/xml_tree.h"
+
+namespace platform::xml {
+namespace {
+
+constexpr char kTooManyAttributes[] = "An element has more than 1000 attributes.";
+constexpr char kTooManyNamespaces[] = "More than 1000 namespace declarations are in scope.";
+constexpr char kSubsetTooLarge[] =
+    "The document type declaration holds more than 250 attribute signs and character references.";
+constexpr char kEbcdic[] = "Documents in EBCDIC are not read.";
+constexpr char kOtherEncoding[] = "Documents in this encoding are not read: ";
+
+// How much of a document's start is searched for its XML declaration.
+constexpr size_t kLongestDeclaration = 512;
+
+constexpr std::string_view kXmlns = "xmlns";
+
+bool isBlank(uint32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool isNameStart(uint32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+}
+
+bool isQuote(uint32_t c) { return c == '"' || c == '\''; }
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (upper(text[i]) != prefix[i]) return false;
+    return true;
+}
+
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    for (const std::string_view known : names)
+        if (name.size() == known.size() && startsWith(name, known)) return true;
+    return false;
+}
+
+// The encodings a document of single bytes may name in its declaration: those in which every byte
+// below 0x80 is the ASCII character, so that no byte of another character reads as a sign of
+// markup (the double-byte encodings whose second bytes may be ASCII are read pair by pair).
+// Others, such as UTF-7, ISO-2022-JP, HZ, UTF-16LE or an EBCDIC code page after an ASCII
+// declaration, could hide markup from the scan. "UTF-16" the parsers refuse themselves there. (A
+// document of wider characters keeps the width it starts with, whatever it declares.)
+bool keepsAsciiApart(std::string_view name) {
+    for (const std::string_view family :
+         {"ISO-8859-", "ISO8859-", "ISO_8859-", "LATIN", "WINDOWS-125", "CP125", "KOI8-"})
+        if (startsWith(name, family)) return true;
+    return isOneOf(name, {"UTF-8", "UTF8", "US-ASCII", "ASCII", "UTF-16", "UTF16", "WINDOWS-874", "CP874", "TIS-620",
+                          "EUC-JP", "EUCJP", "EUC-KR", "EUCKR", "CP949", "UHC", "GB2312", "EUC-CN", "IBM437",
+                          "CP437", "IBM850", "CP850", "IBM852", "CP852", "IBM866", "CP866", "MACINTOSH"});
+}
+
+}  // namespace
+
+bool MarkupScan::feed(std::string_view bytes) {
+    if (refused()) return false;
+    if (unitSize_ == 0) {
+        // The first four bytes tell UCS-4, UTF-16 (with a byte-order mark or starting with "<") and
+        // EBCDIC from the encodings that keep ASCII in single bytes.
+        pendingBytes_.append(bytes);
+        if (pendingBytes_.size() < 4) return true;
+        const auto b = [&](size_t i) { return static_cast<unsigned char>(pendingBytes_[i]); };
+        size_t mark = 0;
+        unitSize_ = 1;
+        const uint32_t first4 = uint32_t{b(0)} << 24 | uint32_t{b(1)} << 16 | uint32_t{b(2)} << 8 | b(3);
+        if (first4 == 0xFFFE0000 || first4 == 0x0000FEFF) {
+            unitSize_ = 4, bigEndian_ = b(0) == 0, mark = 4;
+        } else if (first4 == 0x3C000000 || first4 == 0x0000003C) {
+            unitSize_ = 4, bigEndian_ = b(0) == 0;
+        } else if (first4 == 0x4C6FA794) {
+            // "<?xm" in EBCDIC, whose code pages place "!", "[" and "]" differently: without them
+            // no comment, section or declaration could be told from an element.
+            refuse(kEbcdic);
+            return false;
+        } else if ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF)) {
+            unitSize_ = 2, bigEndian_ = b(0) == 0xFE, mark = 2;
+        } else if ((b(0) == '<' && b(1) == 0) || (b(0) == 0 && b(1) == '<')) {
+            unitSize_ = 2, bigEndian_ = b(0) == 0;
+        } else if (first4 >> 8 == 0xEFBBBF) {
+            mark = 3;  // UTF-8's byte-order mark
+        }
+        readingDeclaration_ = unitSize_ == 1;
+        std::string start;
+        start.swap(pendingBytes_);
+        return feed(std::string_view(start).substr(mark));
+    }
+    if (unitSize_ == 1) {
+        for (const char c : bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            // The second byte of a double-byte character may look like "]" or a letter; it is
+            // read as part of the character, as the parser reads it.
+            const bool second = trailPending_;
+            trailPending_ = !second && leadsPair(byte);
+            unit(second ? 0x80 : byte);
+            if (refused()) return false;
+        }
+        return true;
+    }
+    pendingBytes_.append(bytes);
+    size_t at = 0;
+    for (; at + unitSize_ <= pendingBytes_.size(); at += unitSize_) {
+        uint32_t c = 0;
+        for (size_t i = 0; i < unitSize_; ++i) {
+            const auto byte = static_cast<unsigned char>(pendingBytes_[at + (bigEndian_ ? i : unitSize_ - 1 - i)]);
+            c = c << 8 | byte;
+        }
+        unit(c);
+        if (refused()) return false;
+    }
+    pendingBytes_.erase(0, at);
+    return true;
+}
+
+void MarkupScan::declaration(char c) {
+    declaration_ += c;
+    const std::string_view text = declaration_;
+    const std::string_view start = text.substr(0, std::min<size_t>(text.size(), 5));
+    if (std::string_view("<?xml").substr(0, start.size()) != start) {
+        readingDeclaration_ = false;
+        return;
+    }
+    // "<?xml-stylesheet" and the like are instructions, not the declaration.
+    if (text.size() == 6 && !isBlank(static_cast<unsigned char>(text[5]))) {
+        readingDeclaration_ = false;
+        return;
+    }
+    const bool ended = text.size() >= 7 && text.substr(text.size() - 2) == "?>";
+    if (!ended && text.size() < kLongestDeclaration) return;
+    readingDeclaration_ = false;
+    // encoding = "name" or 'name', blanks allowed around the sign.
+    size_t at = text.find("encoding");
+    if (at == std::string_view::npos) return;
+    at += 8;
+    while (at < text.size() && isBlank(static_cast<unsigned char>(text[at]))) ++at;
+    if (at >= text.size() || text[at] != '=') return;
+    ++at;
+    while (at < text.size() && isBlank(static_cast<unsigned char>(text[at]))) ++at;
+    if (at >= text.size() || !isQuote(static_cast<unsigned char>(text[at]))) return;
+    const size_t end = text.find(text[at], at + 1);
+    const std::string_view name = text.substr(at + 1, end == std::string_view::npos ? 0 : end - at - 1);
+    if (isOneOf(name, {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "MS_KANJI", "CP932", "WINDOWS-31J"})) {
+        pairs_ = Pairs::ShiftJis;
+        return;
+    }
+    if (isOneOf(name, {"GBK", "CP936", "GB18030", "BIG5", "BIG-5", "BIG5-HKSCS", "CP950"})) {
+        pairs_ = Pairs::HighLead;
+        return;
+    }
+    if (keepsAsciiApart(name) || (encodingKnown_ && !encodingKnown_(name))) return;
+    encodingRefusal_ = kOtherEncoding + std::string(name.substr(0, 40));
+    refuse(encodingRefusal_.c_str());
+}
+
+bool MarkupScan::leadsPair(unsigned char byte) const {
+    switch (pairs_) {
+        case Pairs::None: return false;
+        case Pairs::ShiftJis: return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+        case Pairs::HighLead: return byte >= 0x81 && byte <= 0xFE;
+    }
+    return false;
+}
+
+std::string MarkupScan::description() const { return parseErrorDescription(reason_, refusedLine_, {}); }
+
+void MarkupScan::refuse(const char* reason) {
+    reason_ = reason;
+    refusedLine_ = line_;
+}
+
+void MarkupScan::unit(uint32_t c) {
+    if (readingDeclaration_) declaration(c < 0x80 ? static_cast<char>(c) : '\x80');
+    if (refused()) return;
+    if (c == '\n') ++line_;
+    const uint32_t last = recent_[2];
+    const bool afterTwo = recent_[1] == last;
+    switch (state_) {
+        case State::Text:
+            if (c == '<') state_ = State::Open;
+            break;
+        case State::Open:
+            if (c == '!') {
+                state_ = State::Bang;
+            } else if (c == '?') {
+                state_ = State::Instruction;
+            } else if (c == '/') {
+                state_ = State::EndTag;
+            } else if (isNameStart(c)) {
+                state_ = State::StartTag;
+                attributes_ = declarations_ = 0;
+                quote_ = 0;
+                token_.clear();
+                tokenEnded_ = false;
+            } else {
+                state_ = State::Text;
+            }
+            break;
+        case State::StartTag: startTag(c); return;
+        case State::EndTag:
+            if (c != '>') break;
+            if (!openDeclarations_.empty()) {
+                inScope_ -= openDeclarations_.back();
+                openDeclarations_.pop_back();
+            }
+            state_ = State::Text;
+            break;
+        case State::Bang:
+            state_ = c == '-' ? State::Comment : c == '[' ? State::CData : State::Declaration;
+            quote_ = 0;
+            c = 0;  // the ending of a comment or section is looked for only after its opening
+            break;
+        case State::Comment:
+        case State::SubsetComment:
+            if (c == '>' && last == '-' && afterTwo)
+                state_ = state_ == State::Comment ? State::Text : State::Subset, c = 0;
+            break;
+        case State::CData:
+            if (c == '>' && last == ']' && afterTwo) state_ = State::Text, c = 0;
+            break;
+        case State::Instruction:
+        case State::SubsetInstruction:
+            if (c == '>' && last == '?') state_ = state_ == State::Instruction ? State::Text : State::Subset, c = 0;
+            break;
+        case State::Declaration:
+            if (quote_ != 0) {
+                if (c == quote_) quote_ = 0;
+            } else if (isQuote(c)) {
+                quote_ = c;
+            } else if (c == '[') {
+                state_ = State::Subset;
+                c = 0;
+            } else if (c == '>') {
+                state_ = State::Text;
+            }
+            break;
+        case State::Subset: subset(c); return;
+    }
+    recent_[0] = recent_[1];
+    recent_[1] = recent_[2];
+    recent_[2] = c;
+}
+
+void MarkupScan::startTag(uint32_t c) {
+    if (quote_ != 0) {
+        if (c == quote_) quote_ = 0;
+        return;
+    }
+    if (isQuote(c)) {
+        quote_ = c;
+    } else if (c == '>') {
+        // An empty-element tag opens no scope.
+        if (recent_[2] != '/') {
+            openDeclarations_.push_back(declarations_);
+            inScope_ += declarations_;
+        }
+        state_ = State::Text;
+    } else if (c == '=') {
+        if (++attributes_ > kMostAttributes) return refuse(kTooManyAttributes);
+        const bool declaration = token_.compare(0, kXmlns.size(), kXmlns) == 0 &&
+                                 (token_.size() == kXmlns.size() || token_[kXmlns.size()] == ':');
+        if (declaration && inScope_ + ++declarations_ > kMostAttributes) return refuse(kTooManyNamespaces);
+        token_.clear();
+        tokenEnded_ = true;
+    } else if (isBlank(c)) {
+        tokenEnded_ = true;
+        return;
+    } else {
+        if (tokenEnded_) token_.clear();
+        tokenEnded_ = false;
+        if (token_.size() <= kXmlns.size()) token_ += static_cast<char>(c < 0x80 ? c : 0x80);
+    }
+    recent_[2] = c;
+}
+
+void MarkupScan::subset(uint32_t c) {
+    // Every "=" could make an attribute and every character reference any character, once an
+    // entity is expanded; together they are bounded like the attributes of one element.
+    const bool sign = c == '=' || (c == '#' && recent_[2] == '&');
+    if (sign && ++subsetSigns_ > kMostSubsetSigns) return refuse(kSubsetTooLarge);
+    if (quote_ != 0) {
+        if (c == quote_) quote_ = 0;
+    } else if (isQuote(c)) {
+        quote_ = c;
+    } else if (c == ']') {
+        state_ = State::Declaration;
+    } else if (c == '-' && recent_[0] == '<' && recent_[1] == '!' && recent_[2] == '-') {
+        state_ = State::SubsetComment;
+        c = 0;
+    } else if (c == '?' && recent_[2] == '<') {
+        state_ = State::SubsetInstruction;
+        c = 0;
+    }
+    recent_[0] = recent_[1];
+    recent_[1] = recent_[2];
+    recent_[2] = c;
+}
+
+}  // namespace platform::xml

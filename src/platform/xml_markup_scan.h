@@ -1,0 +1,92 @@
+// Both sides of the XML document service: a scan of a document's raw bytes, before any parser sees
+// them, that refuses markup whose cost grows with the square of its size in the parsers: an element
+// with very many attributes (each one is checked against every other), very many namespace
+// declarations in scope (each prefixed name is looked up among all of them), and an internal subset
+// whose entities could bring either in when they are expanded.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::xml {
+
+// The most attributes (namespace declarations included) on one element and the most namespace
+// declarations in scope at once; the most attribute signs and character references in the
+// internal subset, lower because an entity's elements are parsed again at each reference.
+inline constexpr uint32_t kMostAttributes = 1000;
+inline constexpr uint32_t kMostSubsetSigns = 250;
+
+// Takes the bytes in order, in as many pieces as they come. Reads the characters that delimit
+// markup in UTF-8, UTF-16 and UCS-4 (by byte-order mark or by the first "<") and in the encodings
+// of single bytes that keep ASCII apart; refuses EBCDIC and a declaration of any other encoding.
+// It does not check well-formedness, which is the parser's job.
+class MarkupScan {
+public:
+    // Whether the parser knows an encoding by this name: a name it does not know is left to the
+    // parser to refuse with its own reason. Without it, every name counts as known.
+    using EncodingKnown = bool (*)(std::string_view name);
+    explicit MarkupScan(EncodingKnown encodingKnown = nullptr) : encodingKnown_(encodingKnown) {}
+
+    // False once the bytes seen so far hold markup beyond the bounds; refused() then says why.
+    bool feed(std::string_view bytes);
+    bool refused() const { return !reason_.empty(); }
+    // The description of the refusal: the reason and the line it was found in.
+    std::string description() const;
+
+private:
+    enum class State : uint8_t {
+        Text,
+        Open,
+        StartTag,
+        EndTag,
+        Bang,
+        Comment,
+        CData,
+        Instruction,
+        Declaration,
+        Subset,
+        SubsetComment,
+        SubsetInstruction,
+    };
+
+    void unit(uint32_t c);
+    void startTag(uint32_t c);
+    void subset(uint32_t c);
+    // Which bytes begin a character of two in the encoding the document declares.
+    enum class Pairs : uint8_t { None, ShiftJis, HighLead };
+
+    void declaration(char c);
+    bool leadsPair(unsigned char byte) const;
+    void refuse(const char* reason);
+
+    EncodingKnown encodingKnown_;
+    std::string pendingBytes_;
+    size_t unitSize_ = 0;  // 0 until the first bytes have told it
+    bool bigEndian_ = false;
+    bool readingDeclaration_ = false;
+    Pairs pairs_ = Pairs::None;
+    bool trailPending_ = false;
+    std::string declaration_;  // the start of a document of single bytes, while it may be one
+    std::string encodingRefusal_;
+
+    State state_ = State::Text;
+    uint32_t quote_ = 0;
+    // The last characters seen in the current state, enough to find "-->", "]]>", "?>" and "<!--".
+    uint32_t recent_[3] = {0, 0, 0};
+    uint32_t bangLength_ = 0;
+    std::string token_;  // the start of the attribute name being read
+    bool tokenEnded_ = false;
+    uint32_t attributes_ = 0;
+    uint32_t declarations_ = 0;
+    std::vector<uint32_t> openDeclarations_;
+    uint32_t inScope_ = 0;
+    uint32_t subsetSigns_ = 0;
+    long line_ = 1;
+    std::string reason_;
+    long refusedLine_ = 0;
+};
+
+}  // namespace platform::xml
