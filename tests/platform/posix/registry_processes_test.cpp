@@ -26,13 +26,25 @@ constexpr char kWriterVariable[] = "QM_TEST_REGISTRY_WRITER";
 const std::string kKey = std::string(kTestCompanyKey) + "\\Writers";
 
 // The writer child: "<prefix>:<count>" writes values prefix0 ... into kKey of HKEY_CURRENT_USER
-// and reports each number on standard output once its write has returned.
+// and reports each number on standard output once its write has returned. With ":hold" after the
+// count it then waits to be killed instead of ending; with ":gate" it starts writing only when its
+// standard input ends, so that several children can be let go at the same moment.
 int runWriter(const std::string& spec) {
     const size_t colon = spec.find(':');
     const std::string prefix = spec.substr(0, colon);
     const int count = std::atoi(spec.c_str() + colon + 1);
+    const bool hold = spec.find(":hold") != std::string::npos;
+    if (spec.find(":gate") != std::string::npos) {
+        char byte;
+        while (::read(STDIN_FILENO, &byte, 1) > 0) {
+        }
+    }
     reg::Key key;
-    if (!reg::createKey(reg::Key(reg::Root::CurrentUser), kKey, reg::kKeyAllAccess, key).ok()) return 2;
+    if (const platform::Status status = reg::createKey(reg::Key(reg::Root::CurrentUser), kKey, reg::kKeyAllAccess, key);
+        !status.ok()) {
+        std::fprintf(stderr, "creating the key failed with %u\n", status.error);
+        return 2;
+    }
     for (int i = 0; i < count; ++i) {
         const std::string data(reinterpret_cast<const char*>(&i), sizeof i);
         const platform::Status status = reg::setValue(key, prefix + std::to_string(i), reg::kRegDword, data);
@@ -43,6 +55,7 @@ int runWriter(const std::string& spec) {
         const std::string line = std::to_string(i) + "\n";
         if (::write(STDOUT_FILENO, line.data(), line.size()) < 0) return 3;
     }
+    while (hold) ::pause();
     return 0;
 }
 
@@ -57,10 +70,11 @@ struct Child {
     int output = -1;  // the read end of its standard output, when asked for
 };
 
-Child startWriter(const std::string& spec, bool captureOutput) {
+Child startWriter(const std::string& spec, bool captureOutput, int input = -1) {
     int pipeEnds[2] = {-1, -1};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (input >= 0) posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
     if (captureOutput) {
         EXPECT_EQ(::pipe(pipeEnds), 0);
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
@@ -118,7 +132,8 @@ TEST(RegistryProcesses, AKilledWriterLosesNothingWhoseWriteReturned) {
     std::set<std::string> confirmed;
     for (int round = 0; round < 5; ++round) {
         const std::string prefix = "r" + std::to_string(round) + "-";
-        Child child = startWriter(prefix + ":" + std::to_string(kValues), true);
+        // The child never ends by itself, so the only way out is the kill.
+        Child child = startWriter(prefix + ":" + std::to_string(kValues) + ":hold", true);
         const int killAfter = std::uniform_int_distribution<int>(1, kValues - 1)(random);
         int lines = 0;
         std::string pending;
@@ -141,7 +156,8 @@ TEST(RegistryProcesses, AKilledWriterLosesNothingWhoseWriteReturned) {
         }
         ::close(child.output);
         const int status = waitFor(child.pid);
-        EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        ASSERT_TRUE(killed) << "the writer ended before " << killAfter << " writes";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     }
 
     const std::set<std::string> stored = storedNames();
@@ -162,6 +178,33 @@ TEST(RegistryProcesses, FourWritersAtOnceAllGetTheirValuesIn) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
     EXPECT_EQ(storedNames().size(), static_cast<size_t>(kWriters * kValues));
+}
+
+TEST(RegistryProcesses, ProcessesCreatingANewRegistryAtOnceAllSucceed) {
+    TempRegistry registry;
+    constexpr int kRounds = 30;
+    constexpr int kWriters = 4;
+    int failedRounds = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Neither the hives nor their folder exist yet.
+        reg::relocateHives((registry.folder()->host() / std::to_string(round) / "registry").string());
+        int gate[2];
+        ASSERT_EQ(::pipe2(gate, O_CLOEXEC), 0);  // the children keep only their standard input
+        std::vector<Child> children;
+        for (int i = 0; i < kWriters; ++i)
+            children.push_back(startWriter("c" + std::to_string(i) + "-:1:gate", false, gate[0]));
+        ::close(gate[0]);
+        ::close(gate[1]);
+        bool allWrote = true;
+        for (const Child& child : children) {
+            const int status = waitFor(child.pid);
+            allWrote = allWrote && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        failedRounds += allWrote && storedNames().size() == kWriters ? 0 : 1;
+    }
+    reg::relocateHives(registry.folder()->host().string());
+    EXPECT_EQ(failedRounds, 0);
 }
 
 }  // namespace
