@@ -177,8 +177,9 @@ TEST(ProgramRegistryDamage, ADamagedHiveIsReportedAndLeftAsItIs) {
         const std::string errors = runProgram(scratch);
         EXPECT_NE(errors.find("The registry hive \"" + file.string() + "\" " + row.message), std::string::npos)
             << errors;
-        EXPECT_EQ(readBytes(file), bytes);
-        EXPECT_EQ(readBytes(file.string() + "-wal"), log);
+        // Compared as flags: a failure would print the files whole.
+        EXPECT_TRUE(readBytes(file) == bytes);
+        EXPECT_TRUE(readBytes(file.string() + "-wal") == log);
     }
 }
 

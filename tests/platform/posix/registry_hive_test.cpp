@@ -225,7 +225,7 @@ TEST(RegistryHive, AHiveWhoseFileLostItsDataWhileItsLogKeepsSomeIsDamaged) {
             << boxes.boxes()[0].text;
         store.ClosePref();
         closeHives(registry);
-        EXPECT_EQ(readBytes(logOf(hive)), log);
+        EXPECT_TRUE(readBytes(logOf(hive)) == log) << "the log changed";
         EXPECT_EQ(sizeOrZero(hive), 0u);
     }
 }

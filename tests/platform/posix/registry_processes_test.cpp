@@ -55,7 +55,10 @@ int runWriter(const std::string& spec) {
         const std::string line = std::to_string(i) + "\n";
         if (::write(STDOUT_FILENO, line.data(), line.size()) < 0) return 3;
     }
-    while (hold) ::pause();
+    if (hold) {
+        ::close(STDOUT_FILENO);  // the parent sees the end of the output, killed or not
+        for (;;) ::pause();
+    }
     return 0;
 }
 
@@ -155,8 +158,9 @@ TEST(RegistryProcesses, AKilledWriterLosesNothingWhoseWriteReturned) {
             }
         }
         ::close(child.output);
+        if (!killed) ::kill(child.pid, SIGKILL);  // a writer that failed, or one left waiting
         const int status = waitFor(child.pid);
-        ASSERT_TRUE(killed) << "the writer ended before " << killAfter << " writes";
+        ASSERT_TRUE(killed) << "the writer's output ended before " << killAfter << " writes";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     }
 
