@@ -82,6 +82,7 @@ Child startWriter(const std::string& spec, bool captureOutput, int input = -1) {
         EXPECT_EQ(::pipe(pipeEnds), 0);
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);  // standard output is the only write end
     } else {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
@@ -160,7 +161,7 @@ TEST(RegistryProcesses, AKilledWriterLosesNothingWhoseWriteReturned) {
         ::close(child.output);
         if (!killed) ::kill(child.pid, SIGKILL);  // a writer that failed, or one left waiting
         const int status = waitFor(child.pid);
-        ASSERT_TRUE(killed) << "the writer's output ended before " << killAfter << " writes";
+        ASSERT_TRUE(killed) << "the writer's output ended after " << lines << " writes, before the kill";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     }
 
