@@ -185,7 +185,7 @@ TEST(ProgramRegistryDamage, ADamagedHiveIsReportedAndLeftAsItIs) {
 
 TEST_F(ProgramRegistry, FourProgramsCreatingANewRegistryAtOnceAllGetTheirValuesIn) {
     std::string expected;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const fs::path folder = registry.folder()->host() / std::to_string(round);
         reg::relocateHives(folder.string());
