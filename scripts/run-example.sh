@@ -3,7 +3,7 @@
 # build folder, then shows what the registry holds.
 set -e
 cd "$(dirname "$0")/.."
-sh scripts/install-dependencies.sh
+sh scripts/install-dependencies.sh native
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_BUILD_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)" >/dev/null
 export QM_REGISTRY_DIR="$PWD/build/registry"

@@ -42,8 +42,11 @@ fs::path programFile() { return fs::path(platform::hostPath(platform::programPat
 std::string importCommand(const fs::path& errors) {
     std::string example = platform::pathFromHost(kExample.string());
     std::replace(example.begin(), example.end(), '/', '\\');
-    return "'" + programFile().string() + "' /IC'" + platform::expandFileName(example) + "' 2>'" + errors.string() +
-           "'";
+    // Appended piece by piece: GCC 12 misreads a chain of temporaries here (-Wrestrict at -O3).
+    std::string command = "'";
+    command.append(programFile().string()).append("' /IC'").append(platform::expandFileName(example));
+    command.append("' 2>'").append(errors.string()).append("'");
+    return command;
 }
 
 // Runs the program on the example and gives what it wrote to standard error.
@@ -155,7 +158,7 @@ TEST(ProgramRegistryDamage, ADamagedHiveIsReportedAndLeftAsItIs) {
              ASSERT_EQ(reg::createKey(reg::Key(reg::Root::CurrentUser), "Software", reg::kKeyAllAccess, key).error,
                        0u);
              for (int i = 0; i < 100; ++i)
-                 ASSERT_EQ(reg::setValue(key, "v" + std::to_string(i), reg::kRegDword, std::string(4, '\1')).error, 0u);
+                 ASSERT_EQ(reg::setValue(key, std::to_string(i), reg::kRegDword, std::string(4, '\1')).error, 0u);
              const fs::path log = file.string() + "-wal";
              const fs::path kept = file.string() + ".kept";
              fs::copy_file(log, kept);

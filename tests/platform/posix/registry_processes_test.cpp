@@ -73,7 +73,18 @@ struct Child {
     int output = -1;  // the read end of its standard output, when asked for
 };
 
-Child startWriter(const std::string& spec, bool captureOutput, int input = -1) {
+// A writer's value prefix: the letter, the number and a dash ("w3-").
+std::string writerPrefix(char letter, int number) {
+    std::string prefix(1, letter);
+    prefix += std::to_string(number);
+    prefix += '-';
+    return prefix;
+}
+
+// Starts a writer of `count` values named prefix0 ... (see runWriter), with runWriter's `options`
+// (":hold", ":gate") and, when given, `input` as its standard input.
+Child startWriter(const std::string& prefix, int count, bool captureOutput, const char* options = "",
+                  int input = -1) {
     int pipeEnds[2] = {-1, -1};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -86,7 +97,13 @@ Child startWriter(const std::string& spec, bool captureOutput, int input = -1) {
     } else {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
-    const std::string setting = std::string(kWriterVariable) + "=" + spec;
+    // Appended piece by piece: GCC 12 misreads a chain of temporaries here (-Wrestrict at -O2).
+    std::string setting = kWriterVariable;
+    setting += '=';
+    setting += prefix;
+    setting += ':';
+    setting += std::to_string(count);
+    setting += options;
     std::vector<char*> environment;
     for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
     environment.push_back(const_cast<char*>(setting.c_str()));
@@ -135,9 +152,9 @@ TEST(RegistryProcesses, AKilledWriterLosesNothingWhoseWriteReturned) {
     constexpr int kValues = 10000;
     std::set<std::string> confirmed;
     for (int round = 0; round < 5; ++round) {
-        const std::string prefix = "r" + std::to_string(round) + "-";
+        const std::string prefix = writerPrefix('r', round);
         // The child never ends by itself, so the only way out is the kill.
-        Child child = startWriter(prefix + ":" + std::to_string(kValues) + ":hold", true);
+        Child child = startWriter(prefix, kValues, true, ":hold");
         const int killAfter = std::uniform_int_distribution<int>(1, kValues - 1)(random);
         int lines = 0;
         std::string pending;
@@ -177,7 +194,7 @@ TEST(RegistryProcesses, FourWritersAtOnceAllGetTheirValuesIn) {
     constexpr int kValues = 5000;
     std::vector<Child> children;
     for (int i = 0; i < kWriters; ++i)
-        children.push_back(startWriter("w" + std::to_string(i) + "-:" + std::to_string(kValues), false));
+        children.push_back(startWriter(writerPrefix('w', i), kValues, false));
     for (const Child& child : children) {
         const int status = waitFor(child.pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -191,14 +208,14 @@ TEST(RegistryProcesses, ProcessesCreatingANewRegistryAtOnceAllSucceed) {
     constexpr int kWriters = 4;
     int failedRounds = 0;
     for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+        SCOPED_TRACE(round);
         // Neither the hives nor their folder exist yet.
         reg::relocateHives((registry.folder()->host() / std::to_string(round) / "registry").string());
         int gate[2];
         ASSERT_EQ(::pipe2(gate, O_CLOEXEC), 0);  // the children keep only their standard input
         std::vector<Child> children;
         for (int i = 0; i < kWriters; ++i)
-            children.push_back(startWriter("c" + std::to_string(i) + "-:1:gate", false, gate[0]));
+            children.push_back(startWriter(writerPrefix('c', i), 1, false, ":gate", gate[0]));
         ::close(gate[0]);
         ::close(gate[1]);
         bool allWrote = true;
