@@ -90,13 +90,15 @@ class Reader {
 public:
     Reader(std::string_view text, bool unicodeHeader, const std::function<bool(const RegFileEntry&)>& sink)
         : unicode_(unicodeHeader), sink_(sink) {
+        // The line break that ends the last line starts no line of its own, so a hex list folded on
+        // the last line runs past the end of the file.
         size_t start = 0;
-        while (start <= text.size()) {
+        do {
             size_t end = text.find('\n', start);
             if (end == std::string_view::npos) end = text.size();
             lines_.push_back(trimEnd(text.substr(start, end - start)));
             start = end + 1;
-        }
+        } while (start < text.size());
     }
 
     std::optional<Failure> run() {

@@ -50,8 +50,9 @@ bool TConfigBase::OpenPref_Registry(cfgDataScope Scope, const std::string& Key, 
     TRegistryHandle& Machine = HandleIn(Reg, TRegistryRoot::LocalMachine);
     TRegistryHandle& User = HandleIn(UserReg, TRegistryRoot::CurrentUser);
     FillLayeredEntries(*this);
-    // A machine key that is missing or unreadable leaves the machine layer empty.
-    (void)Machine.OpenKeyReadOnly(Key);
+    // A machine key that is missing leaves the machine layer empty; a machine hive that cannot be
+    // used is reported like the user's.
+    (void)Opened(Machine, Machine.OpenKeyReadOnly(Key));
     return Opened(User, ReadOnly ? User.OpenKeyReadOnly(Key) : User.OpenKey(Key, CanCreate));
 }
 

@@ -175,4 +175,30 @@ TEST(RegFile, MalformedFilesStopAtTheirFirstBadLine) {
     }
 }
 
+TEST(RegFile, AHexListFoldedOnTheLastLineRunsPastTheEnd) {
+    struct Row {
+        const char* name;
+        std::string tail;
+    };
+    const std::string head = "REGEDIT4\n\n[HKEY_CURRENT_USER\\K]\n\"ok\"=dword:1\n\"v\"=hex:00,01,\\";
+    const Row rows[] = {
+        {"no line break", ""},
+        {"a line break", "\n"},
+        {"CR LF", "\r\n"},
+        {"blanks, then a line break", " \t\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Read read = readAll(head + row.tail);
+        ASSERT_TRUE(read.error);
+        EXPECT_EQ(read.error->line, 5u);
+        EXPECT_EQ(read.error->message, "the hex list continues past the end of the file");
+        EXPECT_EQ(read.entries.size(), 2u);
+    }
+    const Read complete = readAll(head + "\n  02");
+    ASSERT_FALSE(complete.error) << complete.error->message;
+    ASSERT_EQ(complete.entries.size(), 3u);
+    EXPECT_EQ(complete.entries[2].data, std::string("\0\1\2", 3));
+}
+
 }  // namespace

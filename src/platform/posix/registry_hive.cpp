@@ -2,16 +2,22 @@
 // in WAL mode, so a write that returned is in the file for any process that reads it next.
 #include "platform/posix/registry_hive.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <utility>
 
+#include "platform/clock.h"
 #include "platform/error_codes.h"
+#include "platform/posix/registry_location.h"
+#include "platform/posix/windows_errors.h"
 
 namespace platform::posix {
 namespace {
@@ -19,8 +25,10 @@ namespace {
 // "QMRG": marks a database as one of our hives. A database without it is never written to.
 constexpr int kApplicationId = 0x514D5247;
 constexpr int kSchemaVersion = 1;
-// Long enough that ordinary contention between writers never surfaces as a failure.
-constexpr int kBusyTimeoutMs = 30000;
+// The pauses between tries while another process holds a lock, growing to the last.
+constexpr uint32_t kBusyPausesMs[] = {1, 2, 5, 10, 20, 50, 100};
+// A log no longer than its header holds no data.
+constexpr off_t kLogHeaderSize = 32;
 
 constexpr const char* kSchema =
     "CREATE TABLE keys("
@@ -109,7 +117,6 @@ uint32_t errorOf(int rc) {
 }
 
 bool writableByUser(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
-bool existsOnDisk(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -160,13 +167,18 @@ int queryInteger(sqlite3* db, const char* sql, int& value) {
 
 enum class Identity { Ours, Empty, Foreign };
 
+// The three reads share one read transaction (unless the caller's transaction holds them), so
+// they see the same state of a file that another process may be creating at the same moment.
 int identify(sqlite3* db, Identity& identity) {
     int applicationId = 0;
     int version = 0;
     int objects = 0;
-    int rc = queryInteger(db, "PRAGMA application_id", applicationId);
+    const bool ownTransaction = sqlite3_get_autocommit(db) != 0;
+    int rc = ownTransaction ? sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) : SQLITE_OK;
+    if (rc == SQLITE_OK) rc = queryInteger(db, "PRAGMA application_id", applicationId);
     if (rc == SQLITE_OK) rc = queryInteger(db, "PRAGMA user_version", version);
     if (rc == SQLITE_OK) rc = queryInteger(db, "SELECT count(*) FROM sqlite_schema", objects);
+    if (ownTransaction && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
     if (applicationId == kApplicationId && version == kSchemaVersion)
         identity = Identity::Ours;
@@ -187,12 +199,40 @@ struct Connection {
     sqlite3* release() { return std::exchange(db, nullptr); }
 };
 
-int openConnection(const std::string& target, int flags, Connection& connection) {
+}  // namespace
+
+// What the run may still spend waiting for this hive, and what the wait in progress has spent.
+struct RegistryHive::BusyAllowance {
+    uint32_t leftMs = 0;
+    uint32_t waitedMs = 0;
+
+    // SQLite's busy handler: `tries` is 0 at the start of each wait. A wait that uses up the
+    // allowance gives up for the rest of the run, so a hive that stays locked costs one wait, not
+    // one per write. The pauses go through the clock service, so that tests can count them.
+    static int onBusy(void* self, int tries) {
+        auto* allowance = static_cast<BusyAllowance*>(self);
+        if (tries == 0) allowance->waitedMs = 0;
+        if (allowance->waitedMs >= allowance->leftMs) {
+            allowance->leftMs = 0;
+            return 0;
+        }
+        const size_t step = std::min(static_cast<size_t>(tries), std::size(kBusyPausesMs) - 1);
+        const uint32_t pause = std::min(kBusyPausesMs[step], allowance->leftMs - allowance->waitedMs);
+        sleepMilliseconds(pause);
+        allowance->waitedMs += pause;
+        return 1;
+    }
+};
+
+namespace {
+
+int openConnection(const std::string& target, int flags, RegistryHive::BusyAllowance& allowance,
+                   Connection& connection) {
     sqlite3_close_v2(connection.release());
     const int rc = sqlite3_open_v2(target.c_str(), &connection.db, flags, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(connection.db, 1);
-        sqlite3_busy_timeout(connection.db, kBusyTimeoutMs);
+        sqlite3_busy_handler(connection.db, &RegistryHive::BusyAllowance::onBusy, &allowance);
     }
     return rc;
 }
@@ -213,6 +253,69 @@ std::string immutableUri(const std::string& file) {
         }
     }
     return uri + "?immutable=1";
+}
+
+// True when the hive's log holds data that the file may lack: such a log is never thrown away.
+bool logHoldsData(const std::string& file) {
+    struct stat info {};
+    return ::stat((file + "-wal").c_str(), &info) == 0 && info.st_size > kLogHeaderSize;
+}
+
+bool writeAll(int fd, const unsigned char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Puts `image` at `file` in one step: written to a file without a name (or, where the file system
+// has none, a name of this process's own), then linked in. A file already there stays, so the
+// first of several processes creating the hive at once wins and the others use its hive.
+// Returns 0 or an errno value.
+int placeNewFile(const std::string& file, const unsigned char* image, size_t size) {
+    int fd = ::open(folderOf(file).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        int error = writeAll(fd, image, size) ? 0 : errno;
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        if (error == 0 && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            error = errno;
+        ::close(fd);
+        if (error != ENOENT && error != EPERM && error != EXDEV) return error == EEXIST ? 0 : error;
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return errno;
+    }
+    const std::string temporary = file + ".new-" + std::to_string(::getpid());
+    ::unlink(temporary.c_str());  // left by a killed process that had our number
+    fd = ::open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    int error = writeAll(fd, image, size) ? 0 : errno;
+    ::close(fd);
+    if (error == 0 && ::link(temporary.c_str(), file.c_str()) != 0 && errno != EEXIST) error = errno;
+    ::unlink(temporary.c_str());
+    return error;
+}
+
+// Makes a new, empty hive at `file` unless one appeared meanwhile. The hive is built in memory and
+// its file put in place whole, so no process ever sees a hive half made.
+Status createHive(const std::string& file) {
+    Connection memory;
+    int rc = sqlite3_open_v2(":memory:", &memory.db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(memory.db, kSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Status::failure(errorOf(rc));
+    sqlite3_int64 size = 0;
+    unsigned char* image = sqlite3_serialize(memory.db, "main", &size, 0);
+    if (!image) return Status::failure(kErrorNotEnoughMemory);
+    // Bytes 18 and 19 of the header are the file format's write and read versions: 2 for a
+    // database in WAL mode, the mode every hive of ours is in.
+    image[18] = 2;
+    image[19] = 2;
+    const int error = placeNewFile(file, image, static_cast<size_t>(size));
+    sqlite3_free(image);
+    return error == 0 ? Status::success() : Status::failure(windowsErrorFromCreateErrno(error));
 }
 
 // Creates the schema in an empty file, under a write lock so that two processes creating the
@@ -248,32 +351,41 @@ Status RegistryHive::open(const std::string& hostPath, std::unique_ptr<RegistryH
     const std::string folder = folderOf(hostPath);
     createFolders(folder);
 
+    // A log with data beside a missing or empty file means the file lost what the log completes;
+    // SQLite would delete such a log. The log is looked at first: a file another process creates
+    // meanwhile has its first page written before its log gets any data.
+    const bool logged = logHoldsData(hostPath);
     struct stat info {};
     if (::stat(hostPath.c_str(), &info) != 0) {
         if (!writableByUser(folder)) {
-            result.reset(new RegistryHive(hostPath, nullptr, false));
+            result.reset(new RegistryHive(hostPath, nullptr, false, nullptr));
             return Status::success();
         }
-        info.st_size = 0;
-    } else if (!S_ISREG(info.st_mode) || (info.st_size > 0 && !hasSqliteHeader(hostPath))) {
-        return Status::failure(kErrorBadDb);
+        if (logged) return Status::failure(kErrorRegistryCorrupt);
+        if (Status created = createHive(hostPath); !created.ok()) return created;
+        if (::stat(hostPath.c_str(), &info) != 0) return Status::failure(windowsErrorFromErrno(errno));
     }
+    if (!S_ISREG(info.st_mode) || (info.st_size > 0 && !hasSqliteHeader(hostPath)))
+        return Status::failure(kErrorBadDb);
+    // Otherwise an empty file is a hive whose creation was cut short.
+    if (info.st_size == 0 && logged) return Status::failure(kErrorRegistryCorrupt);
 
-    const bool writable = !existsOnDisk(hostPath) || hiveWritable(hostPath);
+    auto allowance = std::make_unique<BusyAllowance>();
+    allowance->leftMs = busyAllowanceMs();
+    const bool writable = hiveWritable(hostPath);
     Connection connection;
     Identity identity = Identity::Foreign;
-    int rc = openConnection(hostPath, writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY,
-                            connection);
+    int rc = openConnection(hostPath, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, *allowance, connection);
     if (rc == SQLITE_OK && writable) rc = prepareWriter(connection.db);
     if (rc == SQLITE_OK) rc = identify(connection.db, identity);
     // Without its WAL side files and the right to create them, SQLite refuses to read at all.
     if (!writable && ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_READONLY)) {
-        rc = openConnection(immutableUri(hostPath), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, connection);
+        rc = openConnection(immutableUri(hostPath), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, *allowance, connection);
         if (rc == SQLITE_OK) rc = identify(connection.db, identity);
     }
     if (rc == SQLITE_OK && identity == Identity::Empty) {
         if (!writable) {
-            result.reset(new RegistryHive(hostPath, nullptr, false));
+            result.reset(new RegistryHive(hostPath, nullptr, false, nullptr));
             return Status::success();
         }
         rc = initialise(connection.db, identity);
@@ -282,15 +394,21 @@ Status RegistryHive::open(const std::string& hostPath, std::unique_ptr<RegistryH
         return Status::failure(kErrorBadDb);
     // A hive made in another journal mode keeps it; ours are made in WAL mode (see initialise).
     if (rc != SQLITE_OK) return Status::failure(errorOf(rc));
-    result.reset(new RegistryHive(hostPath, connection.release(), writable));
+    result.reset(new RegistryHive(hostPath, connection.release(), writable, std::move(allowance)));
     return Status::success();
 }
 
-RegistryHive::RegistryHive(std::string path, sqlite3* db, bool writable)
-    : path_(std::move(path)), db_(db), writable_(writable && db != nullptr) {}
+RegistryHive::RegistryHive(std::string path, sqlite3* db, bool writable, std::unique_ptr<BusyAllowance> allowance)
+    : path_(std::move(path)), allowance_(std::move(allowance)), db_(db), writable_(writable && db != nullptr) {}
 
 RegistryHive::~RegistryHive() {
     for (sqlite3_stmt* statement : statements_) sqlite3_finalize(statement);
+    // The log stays (empty) for readers who may not create it. A checkpoint that would have to wait
+    // for another process is left to whoever closes the hive last.
+    if (writable_) {
+        sqlite3_busy_handler(db_, nullptr, nullptr);
+        (void)sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
     sqlite3_close_v2(db_);
 }
 

@@ -26,14 +26,25 @@ class RegistryHive {
 public:
     static constexpr int64_t kRootId = 1;
 
-    // Opens the hive file, creating it and its folder when they are missing and the user may.
+    // Opens the hive file, creating it and its folder when they are missing and the user may; a
+    // new file appears whole, whichever of several processes creating it at once wins.
     // A missing file that cannot be created is an empty hive that cannot be written. A file that
-    // is not a hive is never written to: the open fails with kErrorBadDb.
+    // is not a hive is never written to: the open fails with kErrorBadDb. A file that is missing
+    // or empty while its log (the "-wal" file) holds data fails with kErrorRegistryCorrupt, and
+    // both files are left as they are.
+    // While another process holds the hive locked, calls wait for it; once the run has spent its
+    // allowance (busyAllowanceMs) on a wait that never got the lock, later calls that meet a lock
+    // fail with kErrorBusy at once.
     static Status open(const std::string& hostPath, std::unique_ptr<RegistryHive>& result);
 
+    // Copies the log into the file and empties it when nobody else is using the hive, so that the
+    // file alone holds the hive; never waits for other processes.
     ~RegistryHive();
     RegistryHive(const RegistryHive&) = delete;
     RegistryHive& operator=(const RegistryHive&) = delete;
+
+    // The busy handler's state (the implementation's own).
+    struct BusyAllowance;
 
     const std::string& path() const { return path_; }
     // False when the user may not write the file (or create the journal files it needs).
@@ -74,7 +85,7 @@ private:
         kStatementCount
     };
 
-    RegistryHive(std::string path, sqlite3* db, bool writable);
+    RegistryHive(std::string path, sqlite3* db, bool writable, std::unique_ptr<BusyAllowance> allowance);
     sqlite3_stmt* statement(Statement which);
     Status failure(int rc) const;
     // Runs a statement without results.
@@ -83,6 +94,7 @@ private:
     Status nameList(Statement which, int64_t id, std::vector<std::string>& names);
 
     std::string path_;
+    std::unique_ptr<BusyAllowance> allowance_;  // the busy handler's state; outlives the connection
     sqlite3* db_ = nullptr;
     bool writable_ = false;
     sqlite3_stmt* statements_[kStatementCount] = {};

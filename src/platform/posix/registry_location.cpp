@@ -1,4 +1,5 @@
-// POSIX side of the registry: the hive files' places, from the environment.
+// POSIX side of the registry: the hive files' places and the waiting allowance, from the
+// environment.
 #include "platform/posix/registry_location.h"
 
 #include <pwd.h>
@@ -13,6 +14,8 @@ constexpr char kProgramFolder[] = "registerquillmark";
 constexpr char kMachineFolder[] = "/var/lib/registerquillmark";
 constexpr char kUserHiveFile[] = "HKEY_CURRENT_USER.db";
 constexpr char kMachineHiveFile[] = "HKEY_LOCAL_MACHINE.db";
+// Long enough that ordinary contention between writers never surfaces as a failure.
+constexpr uint32_t kBusyAllowanceMs = 30000;
 
 std::string variable(const char* name) {
     const char* value = std::getenv(name);
@@ -40,6 +43,13 @@ std::string hiveFilePath(registry::Root root) {
     if (!relocated.empty()) return relocated + "/" + file;
     if (machine) return std::string(kMachineFolder) + "/" + file;
     return userConfigFolder() + "/" + kProgramFolder + "/" + file;
+}
+
+uint32_t busyAllowanceMs() {
+    const std::string text = variable(kRegistryBusyVariable);
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return kBusyAllowanceMs;
+    return static_cast<uint32_t>(std::stoul(text));
 }
 
 }  // namespace platform::posix

@@ -1,5 +1,6 @@
 // qmreg import: the file's entries applied in order, up to its first bad line.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -33,9 +34,19 @@ int importRegFile(const std::string& file) {
         std::fprintf(stderr, "qmreg: %s: cannot open the file\n", file.c_str());
         return 1;
     }
+    // A folder opens like a file on some systems, and has no size worth the name.
+    std::error_code folderCheck;
+    if (std::filesystem::is_directory(file, folderCheck)) {
+        std::fprintf(stderr, "qmreg: %s: cannot read the file: it is a folder\n", file.c_str());
+        return 1;
+    }
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileSize) {
+    if (size < 0) {
+        std::fprintf(stderr, "qmreg: %s: cannot read the file\n", file.c_str());
+        return 1;
+    }
+    if (size > kMaxFileSize) {
         std::fprintf(stderr, "qmreg: %s: too large for a registry file\n", file.c_str());
         return 1;
     }

@@ -1,18 +1,23 @@
-// Our registry's hive files: where they live, and files that are not hives, which are refused and
-// never written to.
+// Our registry's hive files: where they live, files that are not hives, which are refused and
+// never written to, a hive another program holds locked, and what a closed hive leaves on disk.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <numeric>
+#include <optional>
 #include <sstream>
 
 #include "platform/error_codes.h"
 #include "platform/posix/registry_location.h"
 #include "platform/registry.h"
 #include "prefs/ConfigCommon.h"
+#include "support/FixedClock.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempRegistry.h"
+#include "support/posix/HiveLock.h"
 
 namespace {
 
@@ -37,6 +42,26 @@ std::string sqliteShell(const fs::path& file, const std::string& sql) {
 }
 
 fs::path userHive(const TempRegistry& registry) { return registry.folder()->host() / "HKEY_CURRENT_USER.db"; }
+
+fs::path logOf(const fs::path& hive) { return hive.string() + "-wal"; }
+
+std::uintmax_t sizeOrZero(const fs::path& file) { return fs::exists(file) ? fs::file_size(file) : 0; }
+
+// Closes the hives' connections, as the end of a program does.
+void closeHives(const TempRegistry& registry) { reg::relocateHives(registry.folder()->host().string()); }
+
+size_t valueCount(reg::Root root) {
+    reg::Key key;
+    std::vector<std::string> names;
+    if (reg::openKey(reg::Key(root), "Software\\Velmora Labs", reg::kKeyRead, key).ok()) {
+        EXPECT_EQ(reg::valueNames(key, names).error, 0u);
+    }
+    return names.size();
+}
+
+uint64_t totalSleep(const FixedClock& clock) {
+    return std::accumulate(clock.sleeps().begin(), clock.sleeps().end(), uint64_t(0));
+}
 
 void writeValue(reg::Root root, const std::string& name) {
     reg::Key key;
@@ -116,19 +141,23 @@ TEST(RegistryHive, FilesThatAreNotHivesAreRefusedAndLeftAsTheyAre) {
 }
 
 TEST(RegistryHive, TheStoreShowsWhichHiveItCannotUse) {
-    TempRegistry registry;
-    const fs::path hive = userHive(registry);
-    std::ofstream(hive) << "not a hive";
-    TConfigBase store;
-    MessageBoxRecorder boxes;
-    EXPECT_FALSE(store.OpenPref(cfgPerUserRoam, "Software\\Velmora Labs\\Quillmark 4", false, false));
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_NE(boxes.boxes()[0].text.find("The registry hive \"" + hive.string() +
-                                         "\" is damaged or is not a registry hive (error 1009)."),
-              std::string::npos)
-        << boxes.boxes()[0].text;
-    store.ClosePref();
-    EXPECT_EQ(readBytes(hive), "not a hive");
+    // The user's settings are layered over the machine's, so either hive can spoil an open.
+    for (const char* file : {"HKEY_CURRENT_USER.db", "HKEY_LOCAL_MACHINE.db"}) {
+        SCOPED_TRACE(file);
+        TempRegistry registry;
+        const fs::path hive = registry.folder()->host() / file;
+        std::ofstream(hive) << "not a hive";
+        TConfigBase store;
+        MessageBoxRecorder boxes;
+        EXPECT_FALSE(store.OpenPref(cfgPerUserRoam, "Software\\Velmora Labs\\Quillmark 4", false, false));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_NE(boxes.boxes()[0].text.find("The registry hive \"" + hive.string() +
+                                             "\" is damaged or is not a registry hive (error 1009)."),
+                  std::string::npos)
+            << boxes.boxes()[0].text;
+        store.ClosePref();
+        EXPECT_EQ(readBytes(hive), "not a hive");
+    }
 }
 
 TEST(RegistryHive, AnEmptyFileBecomesAHive) {
@@ -159,6 +188,112 @@ TEST(RegistryHive, DamageInsideAHiveIsReportedAsCorruption) {
         reg::openKey(reg::Key(reg::Root::CurrentUser), "Software\\Velmora Labs", reg::kKeyRead, key);
     const platform::Status read = opened.ok() ? reg::queryValue(key, "value 7", value) : opened;
     EXPECT_EQ(read.error, platform::kErrorRegistryCorrupt);
+}
+
+TEST(RegistryHive, AHiveWhoseFileLostItsDataWhileItsLogKeepsSomeIsDamaged) {
+    struct Row {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+    };
+    const Row rows[] = {
+        {"file emptied", [](const fs::path& hive) { fs::resize_file(hive, 0); }},
+        {"file removed", [](const fs::path& hive) { fs::remove(hive); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempRegistry registry;
+        const fs::path hive = userHive(registry);
+        // The log as a killed writer leaves it: every value committed, none copied into the file.
+        for (int i = 0; i < 300; ++i) writeValue(reg::Root::CurrentUser, "value " + std::to_string(i));
+        const fs::path keptLog = registry.folder()->host() / "kept-log";
+        fs::copy_file(logOf(hive), keptLog);
+        closeHives(registry);
+        row.spoil(hive);
+        fs::copy_file(keptLog, logOf(hive), fs::copy_options::overwrite_existing);
+        const std::string log = readBytes(logOf(hive));
+        ASSERT_GT(log.size(), 100000u);
+
+        reg::Key key;
+        EXPECT_EQ(reg::createKey(reg::Key(reg::Root::CurrentUser), "Software", reg::kKeyAllAccess, key).error,
+                  platform::kErrorRegistryCorrupt);
+        TConfigBase store;
+        MessageBoxRecorder boxes;
+        EXPECT_FALSE(store.OpenPref(cfgPerUserRoam, "Software\\Velmora Labs\\Quillmark 4", true, false));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_NE(boxes.boxes()[0].text.find("The registry hive \"" + hive.string() + "\" is damaged"),
+                  std::string::npos)
+            << boxes.boxes()[0].text;
+        store.ClosePref();
+        closeHives(registry);
+        EXPECT_TRUE(readBytes(logOf(hive)) == log) << "the log changed";
+        EXPECT_EQ(sizeOrZero(hive), 0u);
+    }
+}
+
+TEST(RegistryHive, AClosedHiveIsWholeInItsFileWhoeverElseUsesIt) {
+    struct Row {
+        const char* name;
+        std::optional<HiveLock::Kind> other;
+    };
+    const Row rows[] = {
+        {"nobody else", std::nullopt},
+        {"another program reading", HiveLock::Kind::Read},
+        {"another program writing", HiveLock::Kind::Write},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempRegistry registry;
+        const fs::path hive = userHive(registry);
+        for (int i = 0; i < 200; ++i) writeValue(reg::Root::CurrentUser, "value " + std::to_string(i));
+        ASSERT_GT(sizeOrZero(logOf(hive)), 0u);
+        {
+            std::optional<HiveLock> other;
+            if (row.other) {
+                other.emplace(hive.string(), *row.other);
+                ASSERT_TRUE(other->held());
+            }
+            // Closing beside another program neither waits for it nor fails.
+            FixedClock clock({2026, 1, 2, 3, 4, 5, 6});
+            closeHives(registry);
+            EXPECT_EQ(clock.sleeps().size(), 0u);
+        }
+        if (row.other) {
+            // The next program to close the hive finishes the job.
+            EXPECT_EQ(valueCount(reg::Root::CurrentUser), 200u);
+            closeHives(registry);
+        }
+        EXPECT_EQ(sizeOrZero(logOf(hive)), 0u);
+
+        // A copy of the file alone is a backup.
+        TempRegistry copy;
+        fs::copy_file(hive, userHive(copy));
+        EXPECT_EQ(valueCount(reg::Root::CurrentUser), 200u);
+    }
+}
+
+TEST(RegistryHive, ALockedHiveIsWaitedForOncePerRunThenFailsAtOnce) {
+    TempRegistry registry;
+    reg::Key key;
+    ASSERT_EQ(reg::createKey(reg::Key(reg::Root::CurrentUser), "Software\\Velmora Labs", reg::kKeyAllAccess, key).error,
+              0u);
+    const std::string data(4, '\1');
+    FixedClock clock({2026, 1, 2, 3, 4, 5, 6});
+    {
+        HiveLock other(userHive(registry).string());
+        ASSERT_TRUE(other.held());
+        EXPECT_EQ(reg::setValue(key, "first", reg::kRegDword, data).error, platform::kErrorBusy);
+        EXPECT_EQ(totalSleep(clock), 30000u);
+        const size_t waits = clock.sleeps().size();
+        for (const char* name : {"second", "third"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(reg::setValue(key, name, reg::kRegDword, data).error, platform::kErrorBusy);
+            EXPECT_EQ(reg::deleteValue(key, name).error, platform::kErrorBusy);
+        }
+        EXPECT_EQ(clock.sleeps().size(), waits);
+    }
+    // Once the other program lets go, writes go through again.
+    EXPECT_EQ(reg::setValue(key, "after", reg::kRegDword, data).error, 0u);
+    EXPECT_EQ(valueCount(reg::Root::CurrentUser), 1u);
 }
 
 }  // namespace

@@ -26,13 +26,25 @@ constexpr char kWriterVariable[] = "QM_TEST_REGISTRY_WRITER";
 const std::string kKey = std::string(kTestCompanyKey) + "\\Writers";
 
 // The writer child: "<prefix>:<count>" writes values prefix0 ... into kKey of HKEY_CURRENT_USER
-// and reports each number on standard output once its write has returned.
+// and reports each number on standard output once its write has returned. With ":hold" after the
+// count it then waits to be killed instead of ending; with ":gate" it starts writing only when its
+// standard input ends, so that several children can be let go at the same moment.
 int runWriter(const std::string& spec) {
     const size_t colon = spec.find(':');
     const std::string prefix = spec.substr(0, colon);
     const int count = std::atoi(spec.c_str() + colon + 1);
+    const bool hold = spec.find(":hold") != std::string::npos;
+    if (spec.find(":gate") != std::string::npos) {
+        char byte;
+        while (::read(STDIN_FILENO, &byte, 1) > 0) {
+        }
+    }
     reg::Key key;
-    if (!reg::createKey(reg::Key(reg::Root::CurrentUser), kKey, reg::kKeyAllAccess, key).ok()) return 2;
+    if (const platform::Status status = reg::createKey(reg::Key(reg::Root::CurrentUser), kKey, reg::kKeyAllAccess, key);
+        !status.ok()) {
+        std::fprintf(stderr, "creating the key failed with %u\n", status.error);
+        return 2;
+    }
     for (int i = 0; i < count; ++i) {
         const std::string data(reinterpret_cast<const char*>(&i), sizeof i);
         const platform::Status status = reg::setValue(key, prefix + std::to_string(i), reg::kRegDword, data);
@@ -42,6 +54,10 @@ int runWriter(const std::string& spec) {
         }
         const std::string line = std::to_string(i) + "\n";
         if (::write(STDOUT_FILENO, line.data(), line.size()) < 0) return 3;
+    }
+    if (hold) {
+        ::close(STDOUT_FILENO);  // the parent sees the end of the output, killed or not
+        for (;;) ::pause();
     }
     return 0;
 }
@@ -65,15 +81,19 @@ std::string writerPrefix(char letter, int number) {
     return prefix;
 }
 
-// Starts a writer of `count` values named prefix0 ... (see runWriter).
-Child startWriter(const std::string& prefix, int count, bool captureOutput) {
+// Starts a writer of `count` values named prefix0 ... (see runWriter), with runWriter's `options`
+// (":hold", ":gate") and, when given, `input` as its standard input.
+Child startWriter(const std::string& prefix, int count, bool captureOutput, const char* options = "",
+                  int input = -1) {
     int pipeEnds[2] = {-1, -1};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (input >= 0) posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
     if (captureOutput) {
         EXPECT_EQ(::pipe(pipeEnds), 0);
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);  // standard output is the only write end
     } else {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
@@ -83,6 +103,7 @@ Child startWriter(const std::string& prefix, int count, bool captureOutput) {
     setting += prefix;
     setting += ':';
     setting += std::to_string(count);
+    setting += options;
     std::vector<char*> environment;
     for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
     environment.push_back(const_cast<char*>(setting.c_str()));
@@ -132,7 +153,8 @@ TEST(RegistryProcesses, AKilledWriterLosesNothingWhoseWriteReturned) {
     std::set<std::string> confirmed;
     for (int round = 0; round < 5; ++round) {
         const std::string prefix = writerPrefix('r', round);
-        Child child = startWriter(prefix, kValues, true);
+        // The child never ends by itself, so the only way out is the kill.
+        Child child = startWriter(prefix, kValues, true, ":hold");
         const int killAfter = std::uniform_int_distribution<int>(1, kValues - 1)(random);
         int lines = 0;
         std::string pending;
@@ -154,8 +176,10 @@ TEST(RegistryProcesses, AKilledWriterLosesNothingWhoseWriteReturned) {
             }
         }
         ::close(child.output);
+        if (!killed) ::kill(child.pid, SIGKILL);  // a writer that failed, or one left waiting
         const int status = waitFor(child.pid);
-        EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        ASSERT_TRUE(killed) << "the writer's output ended after " << lines << " writes, before the kill";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     }
 
     const std::set<std::string> stored = storedNames();
@@ -176,6 +200,33 @@ TEST(RegistryProcesses, FourWritersAtOnceAllGetTheirValuesIn) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
     EXPECT_EQ(storedNames().size(), static_cast<size_t>(kWriters * kValues));
+}
+
+TEST(RegistryProcesses, ProcessesCreatingANewRegistryAtOnceAllSucceed) {
+    TempRegistry registry;
+    constexpr int kRounds = 30;
+    constexpr int kWriters = 4;
+    int failedRounds = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        // Neither the hives nor their folder exist yet.
+        reg::relocateHives((registry.folder()->host() / std::to_string(round) / "registry").string());
+        int gate[2];
+        ASSERT_EQ(::pipe2(gate, O_CLOEXEC), 0);  // the children keep only their standard input
+        std::vector<Child> children;
+        for (int i = 0; i < kWriters; ++i)
+            children.push_back(startWriter(writerPrefix('c', i), 1, false, ":gate", gate[0]));
+        ::close(gate[0]);
+        ::close(gate[1]);
+        bool allWrote = true;
+        for (const Child& child : children) {
+            const int status = waitFor(child.pid);
+            allWrote = allWrote && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        failedRounds += allWrote && storedNames().size() == kWriters ? 0 : 1;
+    }
+    reg::relocateHives(registry.folder()->host().string());
+    EXPECT_EQ(failedRounds, 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// qmreg as a process: import and export round trips, malformed files stopped at their bad line,
-// and hives it cannot use.
+// qmreg as a process: import and export round trips, deletions, malformed files stopped at their
+// bad line, and files and hives it cannot use.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -10,6 +10,8 @@
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "support/TempRegistry.h"
+#include "support/posix/HiveLock.h"
+#include "support/posix/ScopedEnvironment.h"
 
 namespace {
 
@@ -98,25 +100,71 @@ TEST_F(Qmreg, AMalformedFileIsImportedUpToItsBadLineOnly) {
               "\"changed\"=dword:00000002\n\"kept\"=dword:00000001\n\n");
 }
 
+TEST_F(Qmreg, DeletionsInAFileRemoveTheirValues) {
+    const std::string key = "HKEY_CURRENT_USER\\Software\\Velmora Labs\\K";
+    ASSERT_EQ(qmreg({"import", write("values.reg", "REGEDIT4\n[" + key + "]\n@=\"d\"\n\"a\"=dword:1\n\"b\"=dword:2\n")})
+                  .exitCode,
+              0);
+    const Outcome run = qmreg({"import", write("deletions.reg", "REGEDIT4\n[" + key + "]\n\"A\"=-\n@=-\n\"never there\"=-\n")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(qmreg({"export", key}).out, "REGEDIT4\n\n[" + key + "]\n\"b\"=dword:00000002\n\n");
+}
+
+TEST_F(Qmreg, AFailedDeletionNamesTheValueAndStopsTheImport) {
+    const std::string key = "HKEY_CURRENT_USER\\Software\\Velmora Labs\\K";
+    ASSERT_EQ(qmreg({"import", write("values.reg", "REGEDIT4\n[" + key + "]\n\"a\"=dword:1\n")}).exitCode, 0);
+    const std::string file = write("deletions.reg", "REGEDIT4\n[" + key + "]\n\"a\"=-\n\"b\"=dword:2\n");
+    Outcome run;
+    {
+        // Another program holds the hive, and this run waits for it as briefly as it may.
+        HiveLock other((registry.folder()->host() / "HKEY_CURRENT_USER.db").string());
+        ASSERT_TRUE(other.held());
+        ScopedEnvironment environment;
+        environment.set("QM_REGISTRY_BUSY_MS", "1");
+        run = qmreg({"import", file});
+    }
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "qmreg: " + file + ":3: " + key +
+                           " \"a\": the hive stayed locked by another program (error 170)\n");
+    EXPECT_EQ(qmreg({"export", key}).out, "REGEDIT4\n\n[" + key + "]\n\"a\"=dword:00000001\n\n");
+}
+
+TEST_F(Qmreg, AHexListFoldedOnTheFilesLastLineIsImportedUpToIt) {
+    const std::string key = "HKEY_CURRENT_USER\\Software\\Velmora Labs\\K";
+    const std::string head = "REGEDIT4\r\n[" + key + "]\r\n\"a\"=dword:1\r\n\"v\"=hex:00,01,\\";
+    const std::string file = write("folded.reg", head + "\r\n");
+    const Outcome run = qmreg({"import", file});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "qmreg: " + file + ":4: the hex list continues past the end of the file\n");
+    EXPECT_EQ(qmreg({"export", key}).out, "REGEDIT4\n\n[" + key + "]\n\"a\"=dword:00000001\n\n");
+
+    ASSERT_EQ(qmreg({"import", write("complete.reg", head + "\r\n  02")}).exitCode, 0);
+    EXPECT_EQ(qmreg({"export", key}).out,
+              "REGEDIT4\n\n[" + key + "]\n\"a\"=dword:00000001\n\"v\"=hex:00,01,02\n\n");
+}
+
 TEST_F(Qmreg, FailuresAreReportedWithoutOutput) {
     struct Row {
         const char* name;
         std::vector<std::string> arguments;
         const char* message;
+        int exitCode;
     };
     const std::string hive = (registry.folder()->host() / "HKEY_LOCAL_MACHINE.db").string();
     std::ofstream(hive) << "not a hive";
     const Row rows[] = {
-        {"missing key", {"export", "HKEY_CURRENT_USER\\Software\\Nothing"}, "does not exist (error 2)"},
-        {"unknown root", {"export", "HKEY_USERS\\x"}, "must start with HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE"},
-        {"missing file", {"import", (scratch.host() / "none.reg").string()}, "cannot open the file"},
-        {"a hive that is not one", {"export", "HKEY_LOCAL_MACHINE\\Software"}, "not a registry hive (error 1009)"},
-        {"no command", {}, "usage: qmreg"},
+        {"missing key", {"export", "HKEY_CURRENT_USER\\Software\\Nothing"}, "does not exist (error 2)", 1},
+        {"unknown root", {"export", "HKEY_USERS\\x"}, "must start with HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE", 1},
+        {"missing file", {"import", (scratch.host() / "none.reg").string()}, "cannot open the file", 1},
+        {"a folder for a file", {"import", scratch.host().string()}, "cannot read the file", 1},
+        {"a hive that is not one", {"export", "HKEY_LOCAL_MACHINE\\Software"}, "not a registry hive (error 1009)", 1},
+        {"no command", {}, "usage: qmreg", 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const Outcome run = qmreg(row.arguments);
-        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.exitCode, row.exitCode);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
     }
