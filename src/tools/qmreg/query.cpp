@@ -1,0 +1,142 @@
+// qmreg query: a key's values and subkeys, one value, or a whole tree, laid out as reg lays them
+// out: the key's full name, then each value indented as "name    TYPE    data".
+#include <cstdio>
+
+#include "platform/error_codes.h"
+#include "platform/registry_file.h"
+#include "tools/qmreg/qmreg.h"
+
+namespace reg = platform::registry;
+
+namespace {
+
+constexpr char kGap[] = "    ";
+constexpr char kDefaultName[] = "(Default)";
+
+void print(const std::string& ansi) {
+    const std::string text = toConsole(ansi);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+int fail(const KeyName& key, uint32_t error) {
+    std::fprintf(stderr, "qmreg: %s: %s\n", toConsole(fullKeyName(key)).c_str(), registryErrorText(error).c_str());
+    return kExitFailure;
+}
+
+std::string valueLine(const std::string& name, const reg::Value& value) {
+    return kGap + (name.empty() ? std::string(kDefaultName) : name) + kGap + typeName(value.type) + kGap +
+           dataText(value.type, value.data) + "\n";
+}
+
+// The key's values, the default value first; empty text when it has none.
+platform::Status valueLines(const reg::Key& key, std::string& lines) {
+    std::vector<std::string> names;
+    platform::Status status = reg::valueNames(key, names);
+    std::string defaultLine;
+    for (const std::string& name : names) {
+        reg::Value value;
+        if (status.ok()) status = reg::queryValue(key, name, value);
+        if (status.ok()) (name.empty() ? defaultLine : lines) += valueLine(name, value);
+    }
+    if (status.ok()) lines.insert(0, defaultLine);
+    return status;
+}
+
+// One value in the key, for /v and /ve; `found` tells whether the key holds it.
+platform::Status oneValue(const reg::Key& key, const std::string& name, bool& found, std::string& line) {
+    reg::Value value;
+    const platform::Status status = reg::queryValue(key, name, value);
+    found = status.ok();
+    if (found) line = valueLine(name, value);
+    return status.error == platform::kErrorFileNotFound ? platform::Status::success() : status;
+}
+
+// Visits the key and every key below it, depth first in the registry's order. `visit` prints;
+// false after reporting a failure.
+template <typename Visit>
+bool walk(const reg::Key& key, const KeyName& name, size_t depth, const Visit& visit) {
+    if (!visit(key, name)) return false;
+    std::vector<std::string> children;
+    platform::Status status = reg::subKeyNames(key, children);
+    // A tree deeper than the registry allows can only come from a damaged hive.
+    if (status.ok() && !children.empty() && depth >= reg::kMaxKeyDepth)
+        status = platform::Status::failure(platform::kErrorRegistryCorrupt);
+    if (!status.ok()) return fail(name, status.error) == kExitSuccess;
+    for (const std::string& child : children) {
+        const KeyName childName{name.root, name.path.empty() ? child : name.path + "\\" + child};
+        reg::Key opened;
+        status = reg::openKey(key, child, reg::kKeyRead, opened);
+        if (!status.ok()) return fail(childName, status.error) == kExitSuccess;
+        if (!walk(opened, childName, depth + 1, visit)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int queryRegistry(const Arguments& arguments) {
+    const std::string text = fromConsole(arguments.operands.at(0));
+    const std::optional<KeyName> name = parseKeyName(text);
+    if (!name) return unknownRoot(arguments.operands[0]);
+    reg::Key key;
+    if (const platform::Status status = reg::openKey(reg::Key(name->root), name->path, reg::kKeyRead, key);
+        !status.ok())
+        return fail(*name, status.error);
+
+    if (arguments.valueName && !arguments.recurse) {
+        const std::string valueName = fromConsole(*arguments.valueName);
+        bool found = false;
+        std::string line;
+        if (const platform::Status status = oneValue(key, valueName, found, line); !status.ok())
+            return fail(*name, status.error);
+        // A missing default value shows as "(value not set)", as the registry editors show it.
+        if (!found && valueName.empty())
+            line = kGap + std::string(kDefaultName) + kGap + "REG_SZ" + kGap + "(value not set)\n";
+        else if (!found)
+            return fail(*name, platform::kErrorFileNotFound);
+        print("\n" + fullKeyName(*name) + "\n" + line + "\n");
+        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    }
+
+    if (arguments.valueName) {
+        const std::string valueName = fromConsole(*arguments.valueName);
+        size_t matches = 0;
+        const bool ok = walk(key, *name, 0, [&](const reg::Key& at, const KeyName& atName) {
+            bool found = false;
+            std::string line;
+            const platform::Status status = oneValue(at, valueName, found, line);
+            if (!status.ok()) return fail(atName, status.error) == kExitSuccess;
+            if (found) {
+                ++matches;
+                print("\n" + fullKeyName(atName) + "\n" + line);
+            }
+            return true;
+        });
+        if (!ok) return kExitFailure;
+        print("\nEnd of search: " + std::to_string(matches) + " match(es) found.\n");
+        if (matches == 0) return fail(*name, platform::kErrorFileNotFound);
+        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    }
+
+    if (arguments.recurse) {
+        const bool ok = walk(key, *name, 0, [&](const reg::Key& at, const KeyName& atName) {
+            std::string lines;
+            const platform::Status status = valueLines(at, lines);
+            if (!status.ok()) return fail(atName, status.error) == kExitSuccess;
+            print("\n" + fullKeyName(atName) + "\n" + lines);
+            return true;
+        });
+        if (!ok) return kExitFailure;
+        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    }
+
+    std::string lines;
+    std::vector<std::string> children;
+    platform::Status status = valueLines(key, lines);
+    if (status.ok()) status = reg::subKeyNames(key, children);
+    if (!status.ok()) return fail(*name, status.error);
+    std::string output = "\n" + fullKeyName(*name) + "\n" + lines + "\n";
+    for (const std::string& child : children) output += fullKeyName({name->root, name->path.empty() ? child : name->path + "\\" + child}) + "\n";
+    print(output);
+    return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+}
