@@ -154,7 +154,9 @@ TEST(RegFile, TheUnicodeFormKeepsEveryValueExactly) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string lines = reg::regFileValueLines("v", row.type, row.data, reg::RegFileFormat::Unicode);
-        if (!row.expected.empty()) EXPECT_EQ(lines, row.expected);
+        if (!row.expected.empty()) {
+            EXPECT_EQ(lines, row.expected);
+        }
         const std::string text = std::string(reg::kRegFileUnicodeHeader) + "[HKEY_CURRENT_USER\\K]\n" + lines;
         const std::string bytes = std::string(reg::kRegFileByteOrderMark) + reg::regFileUnicodeBytes(text);
         EXPECT_EQ(bytes.substr(0, 12), std::string("\xff\xfeW\0i\0n\0d\0o\0", 12));

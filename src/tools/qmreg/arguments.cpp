@@ -17,18 +17,22 @@ std::optional<Arguments> parseArguments(const std::vector<std::string>& argument
     std::vector<std::string> seen;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument.size() < 2 || (argument[0] != '/' && argument[0] != '-')) {
+        std::string option;
+        for (char c : argument.substr(1)) option += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        bool known = false;
+        for (std::string_view name : allowed) known = known || name == option;
+        // A key never starts with "/", but a file may: for a verb without options only "-" marks
+        // an option.
+        const bool isOption =
+            argument.size() >= 2 && (argument[0] == '-' || (argument[0] == '/' && (!allowed.empty() || isHelp(option))));
+        if (!isOption) {
             result.operands.push_back(argument);
             continue;
         }
-        std::string option;
-        for (char c : argument.substr(1)) option += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (isHelp(option)) {
             help = true;
             return std::nullopt;
         }
-        bool known = false;
-        for (std::string_view name : allowed) known = known || name == option;
         if (!known) {
             error = "unknown option " + argument;
             return std::nullopt;

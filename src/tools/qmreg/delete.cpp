@@ -42,17 +42,17 @@ int deleteFromRegistry(const Arguments& arguments) {
         status = reg::queryValue(key, valueName, value);
         if (!status.ok()) return fail(*name, status.error);
         const std::string shown = valueName.empty() ? "(Default)" : toConsole(valueName);
-        if (!confirmed(arguments, "Delete the registry value " + shown, exitCode)) return exitCode;
+        if (!confirmed(arguments, "Delete the registry value " + shown + " ", exitCode)) return exitCode;
         status = reg::deleteValue(key, valueName);
     } else if (arguments.allValues) {
-        if (!confirmed(arguments, "Delete all values under the registry key " + shownName, exitCode)) return exitCode;
+        if (!confirmed(arguments, "Delete all values under the registry key " + shownName + " ", exitCode)) return exitCode;
         std::vector<std::string> names;
         status = reg::valueNames(key, names);
         for (const std::string& valueName : names)
             if (status.ok()) status = reg::deleteValue(key, valueName);
     } else {
         if (name->path.empty()) return fail(*name, "a root key cannot be deleted");
-        if (!confirmed(arguments, "Permanently delete the registry key " + shownName, exitCode)) return exitCode;
+        if (!confirmed(arguments, "Permanently delete the registry key " + shownName + " ", exitCode)) return exitCode;
         key.close();
         status = reg::deleteKeyTree(reg::Key(name->root), name->path);
     }

@@ -42,7 +42,7 @@ std::string fullKeyName(const KeyName& key) {
 }
 
 int unknownRoot(const std::string& text) {
-    std::fprintf(stderr, "qmreg: %s: the key must start with HKCU, HKLM, HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE\n",
+    std::fprintf(stderr, "qmreg: %s: the key must start with HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE (or HKCU, HKLM)\n",
                  text.c_str());
     return kExitFailure;
 }

@@ -28,7 +28,8 @@ struct Arguments {
 };
 
 // Reads the arguments after the verb. Options start with "/" or "-" in any letter case; `allowed`
-// names the ones the verb takes ("v", "ve", "va", "s", "f", "t", "d", "unicode"). On a fault
+// names the ones the verb takes ("v", "ve", "va", "s", "f", "t", "d", "unicode"); a verb that
+// takes none reads "/path" as an operand. "-" alone is an operand. On a fault
 // returns nothing and sets `error`; `help` is set when the arguments ask for the usage.
 std::optional<Arguments> parseArguments(const std::vector<std::string>& arguments,
                                         const std::vector<std::string_view>& allowed, bool& help,
@@ -53,7 +54,7 @@ bool consoleIsUtf8();
 std::string toConsole(std::string_view ansi);
 std::string fromConsole(std::string_view text);
 
-// Asks a yes/no question on standard error and reads the answer's line from standard input.
+// Asks a yes/no question on standard error, as "QUESTION(Yes/No)? " and reads the answer's line from standard input.
 // "y", "yes", "n" and "no" count in any letter case; any other answer asks again on a terminal
 // and counts as No elsewhere. End of input gives NoAnswer.
 enum class Answer { Yes, No, NoAnswer };

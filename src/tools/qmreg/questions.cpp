@@ -29,7 +29,7 @@ Line readLine(std::string& line) {
 Answer ask(const std::string& question) {
     const bool terminal = isatty(STDIN_FILENO) == 1;
     for (;;) {
-        std::fprintf(stderr, "%s (Yes/No)? ", question.c_str());
+        std::fprintf(stderr, "%s(Yes/No)? ", question.c_str());
         std::fflush(stderr);
         std::string line;
         const Line read = readLine(line);
