@@ -1,19 +1,9 @@
 // qmreg add: creates a key, and writes one value in it; asks before it overwrites a value.
 #include <cstdio>
 
-#include "platform/error_codes.h"
 #include "tools/qmreg/qmreg.h"
 
 namespace reg = platform::registry;
-
-namespace {
-
-int fail(const KeyName& key, uint32_t error) {
-    std::fprintf(stderr, "qmreg: %s: %s\n", toConsole(fullKeyName(key)).c_str(), registryErrorText(error).c_str());
-    return kExitFailure;
-}
-
-}  // namespace
 
 int addToRegistry(const Arguments& arguments) {
     const std::optional<KeyName> name = parseKeyName(fromConsole(arguments.operands.at(0)));
@@ -56,7 +46,7 @@ int addToRegistry(const Arguments& arguments) {
     reg::Key key;
     platform::Status status = reg::createKey(reg::Key(name->root), name->path, reg::kKeyAllAccess, key);
     if (status.ok() && writesValue) status = reg::setValue(key, valueName, type, *data);
-    if (!status.ok()) return fail(*name, status.error);
+    if (!status.ok()) return keyFailure(*name, status.error);
     std::puts("The operation completed successfully.");
     return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
 }

@@ -1,19 +1,11 @@
 // qmreg delete: a key with its whole tree, one value, or all of a key's values; asks first.
 #include <cstdio>
 
-#include "platform/error_codes.h"
 #include "tools/qmreg/qmreg.h"
 
 namespace reg = platform::registry;
 
 namespace {
-
-int fail(const KeyName& key, const std::string& what) {
-    std::fprintf(stderr, "qmreg: %s: %s\n", toConsole(fullKeyName(key)).c_str(), what.c_str());
-    return kExitFailure;
-}
-
-int fail(const KeyName& key, uint32_t error) { return fail(key, registryErrorText(error)); }
 
 bool confirmed(const Arguments& arguments, const std::string& question, int& exitCode) {
     if (arguments.force) return true;
@@ -33,14 +25,14 @@ int deleteFromRegistry(const Arguments& arguments) {
     reg::Key key;
     if (const platform::Status status = reg::openKey(reg::Key(name->root), name->path, reg::kKeyAllAccess, key);
         !status.ok())
-        return fail(*name, status.error);
+        return keyFailure(*name, status.error);
 
     platform::Status status;
     if (arguments.valueName) {
         const std::string valueName = fromConsole(*arguments.valueName);
         reg::Value value;
         status = reg::queryValue(key, valueName, value);
-        if (!status.ok()) return fail(*name, status.error);
+        if (!status.ok()) return keyFailure(*name, status.error);
         const std::string shown = valueName.empty() ? "(Default)" : toConsole(valueName);
         if (!confirmed(arguments, "Delete the registry value " + shown + " ", exitCode)) return exitCode;
         status = reg::deleteValue(key, valueName);
@@ -51,12 +43,12 @@ int deleteFromRegistry(const Arguments& arguments) {
         for (const std::string& valueName : names)
             if (status.ok()) status = reg::deleteValue(key, valueName);
     } else {
-        if (name->path.empty()) return fail(*name, "a root key cannot be deleted");
+        if (name->path.empty()) return keyFailure(*name, "a root key cannot be deleted");
         if (!confirmed(arguments, "Permanently delete the registry key " + shownName + " ", exitCode)) return exitCode;
         key.close();
         status = reg::deleteKeyTree(reg::Key(name->root), name->path);
     }
-    if (!status.ok()) return fail(*name, status.error);
+    if (!status.ok()) return keyFailure(*name, status.error);
     std::puts("The operation completed successfully.");
     return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
 }

@@ -46,3 +46,10 @@ int unknownRoot(const std::string& text) {
                  text.c_str());
     return kExitFailure;
 }
+
+int keyFailure(const KeyName& key, const std::string& what) {
+    std::fprintf(stderr, "qmreg: %s: %s\n", toConsole(fullKeyName(key)).c_str(), what.c_str());
+    return kExitFailure;
+}
+
+int keyFailure(const KeyName& key, uint32_t registryError) { return keyFailure(key, registryErrorText(registryError)); }

@@ -46,6 +46,9 @@ std::optional<KeyName> parseKeyName(std::string_view text);
 std::string fullKeyName(const KeyName& key);
 // Reports a key name parseKeyName refused; returns kExitFailure.
 int unknownRoot(const std::string& text);
+// Reports "qmreg: KEY: what" on standard error and returns kExitFailure.
+int keyFailure(const KeyName& key, const std::string& what);
+int keyFailure(const KeyName& key, uint32_t registryError);
 
 // Console text. The registry's texts are ANSI (windows-1252); when the locale's character set
 // (LC_ALL, else LC_CTYPE, else LANG) is UTF-8, the console's text is UTF-8 and is converted both

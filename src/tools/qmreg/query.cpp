@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "platform/error_codes.h"
-#include "platform/registry_file.h"
 #include "tools/qmreg/qmreg.h"
 
 namespace reg = platform::registry;
@@ -18,9 +17,10 @@ void print(const std::string& ansi) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-int fail(const KeyName& key, uint32_t error) {
-    std::fprintf(stderr, "qmreg: %s: %s\n", toConsole(fullKeyName(key)).c_str(), registryErrorText(error).c_str());
-    return kExitFailure;
+// Reports a failure for walk's visitors, which answer whether to go on.
+bool reported(const KeyName& key, uint32_t error) {
+    keyFailure(key, error);
+    return false;
 }
 
 std::string valueLine(const std::string& name, const reg::Value& value) {
@@ -61,12 +61,12 @@ bool walk(const reg::Key& key, const KeyName& name, size_t depth, const Visit& v
     // A tree deeper than the registry allows can only come from a damaged hive.
     if (status.ok() && !children.empty() && depth >= reg::kMaxKeyDepth)
         status = platform::Status::failure(platform::kErrorRegistryCorrupt);
-    if (!status.ok()) return fail(name, status.error) == kExitSuccess;
+    if (!status.ok()) return reported(name, status.error);
     for (const std::string& child : children) {
         const KeyName childName{name.root, name.path.empty() ? child : name.path + "\\" + child};
         reg::Key opened;
         status = reg::openKey(key, child, reg::kKeyRead, opened);
-        if (!status.ok()) return fail(childName, status.error) == kExitSuccess;
+        if (!status.ok()) return reported(childName, status.error);
         if (!walk(opened, childName, depth + 1, visit)) return false;
     }
     return true;
@@ -81,19 +81,19 @@ int queryRegistry(const Arguments& arguments) {
     reg::Key key;
     if (const platform::Status status = reg::openKey(reg::Key(name->root), name->path, reg::kKeyRead, key);
         !status.ok())
-        return fail(*name, status.error);
+        return keyFailure(*name, status.error);
 
     if (arguments.valueName && !arguments.recurse) {
         const std::string valueName = fromConsole(*arguments.valueName);
         bool found = false;
         std::string line;
         if (const platform::Status status = oneValue(key, valueName, found, line); !status.ok())
-            return fail(*name, status.error);
+            return keyFailure(*name, status.error);
         // A missing default value shows as "(value not set)", as the registry editors show it.
         if (!found && valueName.empty())
             line = kGap + std::string(kDefaultName) + kGap + "REG_SZ" + kGap + "(value not set)\n";
         else if (!found)
-            return fail(*name, platform::kErrorFileNotFound);
+            return keyFailure(*name, platform::kErrorFileNotFound);
         print("\n" + fullKeyName(*name) + "\n" + line + "\n");
         return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
     }
@@ -105,7 +105,7 @@ int queryRegistry(const Arguments& arguments) {
             bool found = false;
             std::string line;
             const platform::Status status = oneValue(at, valueName, found, line);
-            if (!status.ok()) return fail(atName, status.error) == kExitSuccess;
+            if (!status.ok()) return reported(atName, status.error);
             if (found) {
                 ++matches;
                 print("\n" + fullKeyName(atName) + "\n" + line);
@@ -114,7 +114,7 @@ int queryRegistry(const Arguments& arguments) {
         });
         if (!ok) return kExitFailure;
         print("\nEnd of search: " + std::to_string(matches) + " match(es) found.\n");
-        if (matches == 0) return fail(*name, platform::kErrorFileNotFound);
+        if (matches == 0) return keyFailure(*name, platform::kErrorFileNotFound);
         return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
     }
 
@@ -122,7 +122,7 @@ int queryRegistry(const Arguments& arguments) {
         const bool ok = walk(key, *name, 0, [&](const reg::Key& at, const KeyName& atName) {
             std::string lines;
             const platform::Status status = valueLines(at, lines);
-            if (!status.ok()) return fail(atName, status.error) == kExitSuccess;
+            if (!status.ok()) return reported(atName, status.error);
             print("\n" + fullKeyName(atName) + "\n" + lines);
             return true;
         });
@@ -134,7 +134,7 @@ int queryRegistry(const Arguments& arguments) {
     std::vector<std::string> children;
     platform::Status status = valueLines(key, lines);
     if (status.ok()) status = reg::subKeyNames(key, children);
-    if (!status.ok()) return fail(*name, status.error);
+    if (!status.ok()) return keyFailure(*name, status.error);
     std::string output = "\n" + fullKeyName(*name) + "\n" + lines + "\n";
     for (const std::string& child : children) output += fullKeyName({name->root, name->path.empty() ? child : name->path + "\\" + child}) + "\n";
     print(output);

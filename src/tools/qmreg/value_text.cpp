@@ -7,6 +7,9 @@ namespace reg = platform::registry;
 
 namespace {
 
+constexpr uint32_t kRegDwordBigEndian = 5;
+constexpr uint32_t kRegQword = 11;
+
 struct TypeName {
     uint32_t type;
     const char* name;
@@ -19,13 +22,13 @@ constexpr TypeName kTypeNames[] = {
     {reg::kRegExpandSz, "REG_EXPAND_SZ", true},
     {reg::kRegBinary, "REG_BINARY", true},
     {reg::kRegDword, "REG_DWORD", true},
-    {5, "REG_DWORD_BIG_ENDIAN", false},
+    {kRegDwordBigEndian, "REG_DWORD_BIG_ENDIAN", false},
     {6, "REG_LINK", false},
     {reg::kRegMultiSz, "REG_MULTI_SZ", true},
     {8, "REG_RESOURCE_LIST", false},
     {9, "REG_FULL_RESOURCE_DESCRIPTOR", false},
     {10, "REG_RESOURCE_REQUIREMENTS_LIST", false},
-    {11, "REG_QWORD", true},
+    {kRegQword, "REG_QWORD", true},
 };
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -125,13 +128,13 @@ std::string dataText(uint32_t type, std::string_view data) {
         case reg::kRegDword:
             if (data.size() == 4) return hexNumber(littleEndian(data));
             break;
-        case 5:
+        case kRegDwordBigEndian:
             if (data.size() == 4) {
                 const std::string reversed(data.rbegin(), data.rend());
                 return hexNumber(littleEndian(reversed));
             }
             break;
-        case 11:
+        case kRegQword:
             if (data.size() == 8) return hexNumber(littleEndian(data));
             break;
         default:
@@ -161,7 +164,7 @@ std::optional<std::string> parseData(uint32_t type, std::string_view text, std::
             return data + '\0';
         }
         case reg::kRegDword:
-        case 11: {
+        case kRegQword: {
             const bool dword = type == reg::kRegDword;
             const std::optional<uint64_t> value = number(text, dword ? 0xFFFFFFFFu : ~uint64_t(0));
             if (value) return littleEndianBytes(*value, dword ? 4 : 8);
