@@ -2,8 +2,10 @@
 // hives it cannot use; query, add and delete with reg's options, questions and exit codes; input
 // from pipes and devices; console text.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -403,6 +405,8 @@ TEST_F(Qmreg, ImportReadsPipesFifosAndDevices) {
                       "[HKEY_CURRENT_USER\\Software\\Velmora Labs\\In]\n\"V\"=dword:00000007\n\n");
         }
     }
+    // A writer still waiting for a reader (when qmreg never opened the FIFO) may finish now.
+    close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
 }
 
 TEST_F(Qmreg, HelpAndVersionGoToStandardOutput) {
