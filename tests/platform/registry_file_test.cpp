@@ -144,7 +144,8 @@ TEST(RegFile, TheUnicodeFormKeepsEveryValueExactly) {
     for (int i = 0; i < 256; ++i) everyByte += static_cast<char>(i);
     const Row rows[] = {
         {"text", reg::kRegSz, std::string("caf\xe9 \x80\0", 7), "\"v\"=\"caf\xe9 \x80\"\n"},
-        {"expandable text in UTF-16", reg::kRegExpandSz, std::string("%A%\0", 4), "\"v\"=hex(2):25,00,41,00,25,00,00,00\n"},
+        {"expandable text in UTF-16", reg::kRegExpandSz, std::string("%A%\0", 4),
+         "\"v\"=hex(2):25,00,41,00,25,00,00,00\n"},
         {"list of texts in UTF-16", reg::kRegMultiSz, std::string("a\0\x80\0\0", 5),
          "\"v\"=hex(7):61,00,00,00,ac,20,00,00,00,00\n"},
         {"text with a line break", reg::kRegSz, std::string("a\nb\0", 4), "\"v\"=hex(1):61,00,0a,00,62,00,00,00\n"},

@@ -26,7 +26,9 @@ int addToRegistry(const Arguments& arguments) {
     }
     const bool text = type == reg::kRegSz || type == reg::kRegExpandSz || type == reg::kRegMultiSz;
     std::string error;
-    const std::string given = arguments.data.value_or(text || type == reg::kRegBinary || type == reg::kRegNone ? "" : "0");
+    // Without /d a text or bytes value is empty, and a number 0.
+    const bool number = !text && type != reg::kRegBinary && type != reg::kRegNone;
+    const std::string given = arguments.data.value_or(number ? "0" : "");
     const std::optional<std::string> data = parseData(type, text ? fromConsole(given) : given, error);
     if (!data) {
         std::fprintf(stderr, "qmreg: /d %s: %s\n", given.c_str(), error.c_str());

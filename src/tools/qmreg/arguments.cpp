@@ -11,8 +11,7 @@ bool isHelp(std::string_view option) { return option == "?" || option == "h" || 
 }  // namespace
 
 std::optional<Arguments> parseArguments(const std::vector<std::string>& arguments,
-                                        const std::vector<std::string_view>& allowed, bool& help,
-                                        std::string& error) {
+                                        const std::vector<std::string_view>& allowed, bool& help, std::string& error) {
     Arguments result;
     std::vector<std::string> seen;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -23,8 +22,8 @@ std::optional<Arguments> parseArguments(const std::vector<std::string>& argument
         for (std::string_view name : allowed) known = known || name == option;
         // A key never starts with "/", but a file may: for a verb without options only "-" marks
         // an option.
-        const bool isOption =
-            argument.size() >= 2 && (argument[0] == '-' || (argument[0] == '/' && (!allowed.empty() || isHelp(option))));
+        const bool isOption = argument.size() >= 2 &&
+                              (argument[0] == '-' || (argument[0] == '/' && (!allowed.empty() || isHelp(option))));
         if (!isOption) {
             result.operands.push_back(argument);
             continue;

@@ -37,7 +37,8 @@ int deleteFromRegistry(const Arguments& arguments) {
         if (!confirmed(arguments, "Delete the registry value " + shown + " ", exitCode)) return exitCode;
         status = reg::deleteValue(key, valueName);
     } else if (arguments.allValues) {
-        if (!confirmed(arguments, "Delete all values under the registry key " + shownName + " ", exitCode)) return exitCode;
+        if (!confirmed(arguments, "Delete all values under the registry key " + shownName + " ", exitCode))
+            return exitCode;
         std::vector<std::string> names;
         status = reg::valueNames(key, names);
         for (const std::string& valueName : names)

@@ -28,8 +28,8 @@ public:
     }
     reg::RegFileFormat format() const { return format_; }
     void write(std::string_view text) const {
-        const std::string bytes = format_ == reg::RegFileFormat::Unicode ? reg::regFileUnicodeBytes(text)
-                                                                         : std::string(text);
+        const std::string bytes =
+            format_ == reg::RegFileFormat::Unicode ? reg::regFileUnicodeBytes(text) : std::string(text);
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     }
 

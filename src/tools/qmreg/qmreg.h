@@ -32,8 +32,7 @@ struct Arguments {
 // takes none reads "/path" as an operand. "-" alone is an operand. On a fault
 // returns nothing and sets `error`; `help` is set when the arguments ask for the usage.
 std::optional<Arguments> parseArguments(const std::vector<std::string>& arguments,
-                                        const std::vector<std::string_view>& allowed, bool& help,
-                                        std::string& error);
+                                        const std::vector<std::string_view>& allowed, bool& help, std::string& error);
 
 // A key named on the command line: HKCU, HKLM, HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE in any
 // letter case, then the path below it; trailing backslashes are dropped.

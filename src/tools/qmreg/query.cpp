@@ -17,6 +17,10 @@ void print(const std::string& ansi) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
+KeyName child(const KeyName& parent, const std::string& name) {
+    return {parent.root, parent.path.empty() ? name : parent.path + "\\" + name};
+}
+
 // Reports a failure for walk's visitors, which answer whether to go on.
 bool reported(const KeyName& key, uint32_t error) {
     keyFailure(key, error);
@@ -62,10 +66,10 @@ bool walk(const reg::Key& key, const KeyName& name, size_t depth, const Visit& v
     if (status.ok() && !children.empty() && depth >= reg::kMaxKeyDepth)
         status = platform::Status::failure(platform::kErrorRegistryCorrupt);
     if (!status.ok()) return reported(name, status.error);
-    for (const std::string& child : children) {
-        const KeyName childName{name.root, name.path.empty() ? child : name.path + "\\" + child};
+    for (const std::string& subKey : children) {
+        const KeyName childName = child(name, subKey);
         reg::Key opened;
-        status = reg::openKey(key, child, reg::kKeyRead, opened);
+        status = reg::openKey(key, subKey, reg::kKeyRead, opened);
         if (!status.ok()) return reported(childName, status.error);
         if (!walk(opened, childName, depth + 1, visit)) return false;
     }
@@ -136,7 +140,7 @@ int queryRegistry(const Arguments& arguments) {
     if (status.ok()) status = reg::subKeyNames(key, children);
     if (!status.ok()) return keyFailure(*name, status.error);
     std::string output = "\n" + fullKeyName(*name) + "\n" + lines + "\n";
-    for (const std::string& child : children) output += fullKeyName({name->root, name->path.empty() ? child : name->path + "\\" + child}) + "\n";
+    for (const std::string& childName : children) output += fullKeyName(child(*name, childName)) + "\n";
     print(output);
     return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
 }

@@ -168,8 +168,9 @@ std::optional<std::string> parseData(uint32_t type, std::string_view text, std::
             const bool dword = type == reg::kRegDword;
             const std::optional<uint64_t> value = number(text, dword ? 0xFFFFFFFFu : ~uint64_t(0));
             if (value) return littleEndianBytes(*value, dword ? 4 : 8);
-            error = std::string("a ") + (dword ? "REG_DWORD is a number from 0 to 4294967295"
-                                               : "REG_QWORD is a number from 0 to 18446744073709551615") +
+            error = std::string("a ") +
+                    (dword ? "REG_DWORD is a number from 0 to 4294967295"
+                           : "REG_QWORD is a number from 0 to 18446744073709551615") +
                     ", decimal or hexadecimal after 0x";
             return std::nullopt;
         }

@@ -175,7 +175,9 @@ TEST_F(Qmreg, QueryLaysOutKeysAndValuesAsRegDoes) {
          {"query", "hkey_current_user\\Software\\Velmora Labs\\Q", "/v", "count"},
          "\nHKEY_CURRENT_USER\\Software\\Velmora Labs\\Q\n    count    REG_DWORD    0x2a\n\n"},
         {"the default value", {"query", q, "/VE"}, "\n" + q + "\n    (Default)    REG_SZ    top\n\n"},
-        {"a default value never set", {"query", q + "\\Sub", "/ve"}, "\n" + q + "\\Sub\n    (Default)    REG_SZ    (value not set)\n\n"},
+        {"a default value never set",
+         {"query", q + "\\Sub", "/ve"},
+         "\n" + q + "\\Sub\n    (Default)    REG_SZ    (value not set)\n\n"},
         {"the machine hive", {"query", "HKLM\\Software\\Velmora Labs\\Q", "-v", "Machine"},
          "\nHKEY_LOCAL_MACHINE\\Software\\Velmora Labs\\Q\n    Machine    REG_SZ    m\n\n"},
         {"a tree", {"query", q + "\\Sub\\", "/s"},
@@ -207,8 +209,8 @@ TEST_F(Qmreg, CommandsRefuseWhatTheyCannotDo) {
         {"query of a missing key", {"query", q + "\\None"}, 1, "Q\\None: the key or value does not exist"},
         {"query of a missing value", {"query", q, "/v", "None at all"}, 1, "the key or value does not exist"},
         {"query through a tree without a match", {"query", q, "/s", "/v", "nowhere"}, 1, "does not exist"},
-        {"another root", {"query", "HKU\\x"}, 1, "must start with HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE (or HKCU, HKLM)"},
-        {"add under another root", {"add", "HKEY_CLASSES_ROOT\\x"}, 1, "must start with HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE (or HKCU, HKLM)"},
+        {"another root", {"query", "HKU\\x"}, 1, "HKU\\x: the key must start with HKEY_CURRENT_USER or"},
+        {"add under another root", {"add", "HKEY_CLASSES_ROOT\\x"}, 1, "HKEY_LOCAL_MACHINE (or HKCU, HKLM)"},
         {"delete of a missing key", {"delete", q + "\\None", "/f"}, 1, "does not exist"},
         {"delete of a missing value", {"delete", q, "/v", "None at all", "/f"}, 1, "does not exist"},
         {"delete of a root", {"delete", "HKCU", "/f"}, 1, "a root key cannot be deleted"},
@@ -345,16 +347,20 @@ TEST_F(Qmreg, WithoutForceTheAnswerComesFromStandardInput) {
         const char* question;  // asked on standard error; nothing: no question
     };
     const Row rows[] = {
-        {"overwrite answered yes", {"add", key, "/v", "V", "/d", "new"}, "y\n", 0, true, "Value V exists, overwrite(Yes/No)? "},
+        {"overwrite answered yes", {"add", key, "/v", "V", "/d", "new"}, "y\n", 0, true,
+         "Value V exists, overwrite(Yes/No)? "},
         {"overwrite answered No", {"add", key, "/v", "V", "/d", "new"}, "No\n", 0, false, "overwrite(Yes/No)? "},
         {"overwrite, input ended", {"add", key, "/v", "V", "/d", "new"}, std::nullopt, 1, false, "overwrite(Yes/No)? "},
         {"overwrite, an unclear answer", {"add", key, "/v", "V", "/d", "new"}, "maybe\ny\n", 0, false, "overwrite"},
         {"overwrite forced", {"add", key, "/v", "V", "/d", "new", "/f"}, std::nullopt, 0, true, nullptr},
         {"a new value needs no answer", {"add", key, "/v", "W", "/d", "new"}, std::nullopt, 0, true, nullptr},
-        {"delete a value answered YES", {"delete", key, "/v", "V"}, "YES\r\n", 0, true, "Delete the registry value V (Yes/No)? "},
-        {"delete a key answered n", {"delete", key}, "n", 0, false, "Permanently delete the registry key HKEY_CURRENT_USER\\Software\\Velmora Labs\\Ask (Yes/No)? "},
+        {"delete a value answered YES", {"delete", key, "/v", "V"}, "YES\r\n", 0, true,
+         "Delete the registry value V (Yes/No)? "},
+        {"delete a key answered n", {"delete", key}, "n", 0, false,
+         "Permanently delete the registry key HKEY_CURRENT_USER\\Software\\Velmora Labs\\Ask (Yes/No)? "},
         {"delete a key, input ended", {"delete", key}, "", 1, false, "Permanently delete"},
-        {"delete all values answered yes", {"delete", key, "/va"}, "yes\n", 0, true, "Delete all values under the registry key"},
+        {"delete all values answered yes", {"delete", key, "/va"}, "yes\n", 0, true,
+         "Delete all values under the registry key HKEY_CURRENT_USER\\Software\\Velmora Labs\\Ask (Yes/No)? "},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -455,7 +461,7 @@ TEST_F(Qmreg, TheConsolesCharacterSetFollowsTheLocale) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string before = "env -u LC_ALL -u LC_CTYPE -u LANG " + row.environment + " ";
-        const std::string key = row.utf8 ? "HKCU\\Software\\Velmora Labs\\T\xc3\xa9" : "HKCU\\Software\\Velmora Labs\\T\xe9";
+        const std::string key = "HKCU\\Software\\Velmora Labs\\T" + std::string(row.utf8 ? "\xc3\xa9" : "\xe9");
         const Outcome run = qmreg({"query", key}, before);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, row.utf8 ? "\nHKEY_CURRENT_USER\\Software\\Velmora Labs\\T\xc3\xa9\n"
