@@ -1,10 +1,13 @@
 // Reading a registry file whole: regular files, pipes, devices and standard input alike, read
 // until their end instead of trusting a size that pipes and devices do not have.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "tools/qmreg/qmreg.h"
 
@@ -39,23 +42,25 @@ bool readInput(const std::string& file, std::string& bytes, std::string& error) 
         return false;
     }
     bytes.clear();
+    // A regular file says how much to hold; a stream grows the text, but never past the bound.
+    struct stat info {};
+    if (fstat(input.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        bytes.reserve(std::min(static_cast<size_t>(info.st_size), kMaxInputSize));
+    std::vector<char> chunk(kChunk);
     for (;;) {
-        const size_t start = bytes.size();
-        bytes.resize(start + kChunk);
-        const ssize_t count = ::read(input.get(), bytes.data() + start, kChunk);
-        if (count < 0 && errno == EINTR) {
-            bytes.resize(start);
-            continue;
-        }
+        const ssize_t count = ::read(input.get(), chunk.data(), chunk.size());
+        if (count < 0 && errno == EINTR) continue;
         if (count < 0) {
             error = std::string("cannot read the file: ") + std::strerror(errno);
             return false;
         }
-        bytes.resize(start + static_cast<size_t>(count));
         if (count == 0) return true;
-        if (bytes.size() > kMaxInputSize) {
+        const size_t size = bytes.size() + static_cast<size_t>(count);
+        if (size > kMaxInputSize) {
             error = "too large for a registry file (more than 1 GiB)";
             return false;
         }
+        if (size > bytes.capacity()) bytes.reserve(std::min(std::max(size, bytes.capacity() * 2), kMaxInputSize));
+        bytes.append(chunk.data(), static_cast<size_t>(count));
     }
 }
