@@ -209,6 +209,7 @@ TEST_F(Qmreg, CommandsRefuseWhatTheyCannotDo) {
         {"query of a missing key", {"query", q + "\\None"}, 1, "Q\\None: the key or value does not exist"},
         {"query of a missing value", {"query", q, "/v", "None at all"}, 1, "the key or value does not exist"},
         {"query through a tree without a match", {"query", q, "/s", "/v", "nowhere"}, 1, "does not exist"},
+        {"an empty key", {"query", ""}, 1, "qmreg: : the key must start with"},
         {"another root", {"query", "HKU\\x"}, 1, "HKU\\x: the key must start with HKEY_CURRENT_USER or"},
         {"add under another root", {"add", "HKEY_CLASSES_ROOT\\x"}, 1, "HKEY_LOCAL_MACHINE (or HKCU, HKLM)"},
         {"delete of a missing key", {"delete", q + "\\None", "/f"}, 1, "does not exist"},
