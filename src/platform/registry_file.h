@@ -35,13 +35,22 @@ struct RegFileError {
 // over only once its last line has been read. `sink` may stop the reading by answering false.
 std::optional<RegFileError> readRegFile(std::string_view bytes, const std::function<bool(const RegFileEntry&)>& sink);
 
-// The writer: REGEDIT4 text, lines ending in "\n".
+// The writer: ANSI text with lines ending in "\n", in one of the editors' two forms. REGEDIT4 is
+// kept in the ANSI code page; the Unicode form is stored as UTF-16LE (see regFileUnicodeBytes),
+// and its hex forms of the string types hold their UTF-16 bytes.
+enum class RegFileFormat { Regedit4, Unicode };
 inline constexpr char kRegFileHeader[] = "REGEDIT4\n\n";
+inline constexpr char kRegFileUnicodeHeader[] = "Windows Registry Editor Version 5.00\n\n";
 // "[HKEY_CURRENT_USER\path]\n" (the root alone for an empty path).
 std::string regFileKeyLine(Root root, std::string_view path);
 // One value, as "name"="text", dword:, hex: or hex(N): with long lists folded the way the
 // registry editors fold them. A text goes in quotes only when that keeps its bytes exactly.
-std::string regFileValueLines(std::string_view name, uint32_t type, std::string_view data);
+std::string regFileValueLines(std::string_view name, uint32_t type, std::string_view data,
+                              RegFileFormat format = RegFileFormat::Regedit4);
+// The stored bytes of the Unicode form's text: UTF-16LE with "\r\n" line ends. A file starts with
+// the byte order mark, which is not part of the result.
+inline constexpr std::string_view kRegFileByteOrderMark = "\xff\xfe";
+std::string regFileUnicodeBytes(std::string_view text);
 
 // The root's name in REGEDIT text, and back (either letter case); nothing for other roots.
 std::string_view regFileRootName(Root root);

@@ -1,4 +1,4 @@
-// The REGEDIT text format's character sets: Unicode to windows-1252.
+// The REGEDIT text format's character sets: Unicode to windows-1252 and back.
 #include "platform/registry_file_text.h"
 
 #include <cstdint>
@@ -21,7 +21,42 @@ char ansiOf(uint32_t codePoint) {
     return '?';
 }
 
+uint32_t codePointOf(char ansi) {
+    const auto byte = static_cast<unsigned char>(ansi);
+    return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
+}
+
 }  // namespace
+
+std::string utf16FromAnsi(std::string_view ansi) {
+    std::string bytes;
+    bytes.reserve(ansi.size() * 2);
+    for (char c : ansi) {
+        const uint32_t unit = codePointOf(c);  // all in the basic plane
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+std::string utf8FromAnsi(std::string_view ansi) {
+    std::string text;
+    text.reserve(ansi.size());
+    for (char c : ansi) {
+        const uint32_t codePoint = codePointOf(c);
+        if (codePoint < 0x80) {
+            text += static_cast<char>(codePoint);
+        } else if (codePoint < 0x800) {
+            text += static_cast<char>(0xC0 | (codePoint >> 6));
+            text += static_cast<char>(0x80 | (codePoint & 0x3F));
+        } else {
+            text += static_cast<char>(0xE0 | (codePoint >> 12));
+            text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (codePoint & 0x3F));
+        }
+    }
+    return text;
+}
 
 std::string ansiFromUtf16(std::string_view bytes) {
     std::string text;

@@ -1,7 +1,8 @@
-// Writing REGEDIT4 text, and the root names both directions share.
+// Writing REGEDIT text in both forms, and the root names both directions share.
 #include <cctype>
 
 #include "platform/registry_file.h"
+#include "platform/registry_file_text.h"
 
 namespace platform::registry {
 namespace {
@@ -84,7 +85,7 @@ std::string regFileKeyLine(Root root, std::string_view path) {
     return line += "]\n";
 }
 
-std::string regFileValueLines(std::string_view name, uint32_t type, std::string_view data) {
+std::string regFileValueLines(std::string_view name, uint32_t type, std::string_view data, RegFileFormat format) {
     const std::string head = (name.empty() ? std::string("@") : quoted(name)) + "=";
     if (type == kRegSz && quotable(data)) return head + quoted(data.substr(0, data.size() - 1)) + "\n";
     if (type == kRegDword && data.size() == 4) {
@@ -93,7 +94,20 @@ std::string regFileValueLines(std::string_view name, uint32_t type, std::string_
         return head + "dword:" + hexNumber(number, 8) + "\n";
     }
     if (type == kRegBinary) return hexList(head + "hex:", data);
-    return hexList(head + "hex(" + hexNumber(type, 1) + "):", data);
+    const std::string list = head + "hex(" + hexNumber(type, 1) + "):";
+    if (format == RegFileFormat::Unicode && (type == kRegSz || type == kRegExpandSz || type == kRegMultiSz))
+        return hexList(list, utf16FromAnsi(data));
+    return hexList(list, data);
+}
+
+std::string regFileUnicodeBytes(std::string_view text) {
+    std::string lines;
+    lines.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') lines += '\r';
+        lines += c;
+    }
+    return utf16FromAnsi(lines);
 }
 
 }  // namespace platform::registry

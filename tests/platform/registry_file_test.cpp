@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/registry_file.h"
+#include "platform/registry_file_text.h"
 
 namespace {
 
@@ -130,6 +131,52 @@ TEST(RegFile, UnicodeFilesBecomeAnsi) {
     ASSERT_FALSE(ansi.error);
     EXPECT_EQ(ansi.entries[1].data, std::string("%X%\0", 4));
     EXPECT_EQ(ansi.entries[2].data, std::string("caf\xe9\0", 5));
+}
+
+TEST(RegFile, TheUnicodeFormKeepsEveryValueExactly) {
+    struct Row {
+        const char* name;
+        uint32_t type;
+        std::string data;
+        std::string expected;  // the ANSI text before it becomes UTF-16
+    };
+    std::string everyByte;
+    for (int i = 0; i < 256; ++i) everyByte += static_cast<char>(i);
+    const Row rows[] = {
+        {"text", reg::kRegSz, std::string("caf\xe9 \x80\0", 7), "\"v\"=\"caf\xe9 \x80\"\n"},
+        {"expandable text in UTF-16", reg::kRegExpandSz, std::string("%A%\0", 4),
+         "\"v\"=hex(2):25,00,41,00,25,00,00,00\n"},
+        {"list of texts in UTF-16", reg::kRegMultiSz, std::string("a\0\x80\0\0", 5),
+         "\"v\"=hex(7):61,00,00,00,ac,20,00,00,00,00\n"},
+        {"text with a line break", reg::kRegSz, std::string("a\nb\0", 4), "\"v\"=hex(1):61,00,0a,00,62,00,00,00\n"},
+        {"binary stays bytes", reg::kRegBinary, "\x80", "\"v\"=hex:80\n"},
+        {"every byte as text", reg::kRegSz, everyByte, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string lines = reg::regFileValueLines("v", row.type, row.data, reg::RegFileFormat::Unicode);
+        if (!row.expected.empty()) {
+            EXPECT_EQ(lines, row.expected);
+        }
+        const std::string text = std::string(reg::kRegFileUnicodeHeader) + "[HKEY_CURRENT_USER\\K]\n" + lines;
+        const std::string bytes = std::string(reg::kRegFileByteOrderMark) + reg::regFileUnicodeBytes(text);
+        EXPECT_EQ(bytes.substr(0, 12), std::string("\xff\xfeW\0i\0n\0d\0o\0", 12));
+        EXPECT_NE(bytes.find(std::string("0\0\r\0\n\0\r\0\n\0[\0", 12)), std::string::npos);
+        const Read read = readAll(bytes);
+        ASSERT_FALSE(read.error) << read.error->message;
+        ASSERT_EQ(read.entries.size(), 2u);
+        EXPECT_EQ(read.entries[1].type, row.type);
+        EXPECT_EQ(read.entries[1].data, row.data);
+    }
+}
+
+TEST(RegFile, AnsiTextBecomesUnicodeAndBackExactly) {
+    std::string everyByte;
+    for (int i = 0; i < 256; ++i) everyByte += static_cast<char>(i);
+    EXPECT_EQ(reg::ansiFromUtf16(reg::utf16FromAnsi(everyByte)), everyByte);
+    EXPECT_EQ(reg::ansiFromUtf8(reg::utf8FromAnsi(everyByte)), everyByte);
+    EXPECT_EQ(reg::utf8FromAnsi("caf\xe9 \x80 \x81"), "caf\xc3\xa9 \xe2\x82\xac \xc2\x81");
+    EXPECT_EQ(reg::utf16FromAnsi("a\x80"), std::string("a\0\xac\x20", 4));
 }
 
 TEST(RegFile, MalformedFilesStopAtTheirFirstBadLine) {

@@ -1,4 +1,5 @@
-// qmreg export: keys depth first in the registry's order, each with its values.
+// qmreg export: keys depth first in the registry's order, each with its values, as REGEDIT4 in
+// the ANSI code page or in the Unicode editor's form (UTF-16LE with its byte order mark).
 #include <cstdio>
 
 #include "platform/error_codes.h"
@@ -15,8 +16,29 @@ void report(reg::Root root, const std::string& path, uint32_t error) {
     std::fprintf(stderr, "qmreg: %s: %s\n", name.c_str(), registryErrorText(error).c_str());
 }
 
+class Output {
+public:
+    explicit Output(bool unicode) : format_(unicode ? reg::RegFileFormat::Unicode : reg::RegFileFormat::Regedit4) {
+        if (unicode) {
+            std::fwrite(reg::kRegFileByteOrderMark.data(), 1, reg::kRegFileByteOrderMark.size(), stdout);
+            write(reg::kRegFileUnicodeHeader);
+        } else {
+            write(reg::kRegFileHeader);
+        }
+    }
+    reg::RegFileFormat format() const { return format_; }
+    void write(std::string_view text) const {
+        const std::string bytes =
+            format_ == reg::RegFileFormat::Unicode ? reg::regFileUnicodeBytes(text) : std::string(text);
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    }
+
+private:
+    reg::RegFileFormat format_;
+};
+
 // Writes one key and everything below it; false after reporting a failure.
-bool exportTree(const reg::Key& key, reg::Root root, const std::string& path, size_t depth) {
+bool exportTree(const Output& out, const reg::Key& key, reg::Root root, const std::string& path, size_t depth) {
     std::string text = reg::regFileKeyLine(root, path);
     std::vector<std::string> values;
     std::vector<std::string> children;
@@ -25,7 +47,7 @@ bool exportTree(const reg::Key& key, reg::Root root, const std::string& path, si
     for (const std::string& value : values) {
         reg::Value data;
         if (status.ok()) status = reg::queryValue(key, value, data);
-        if (status.ok()) text += reg::regFileValueLines(value, data.type, data.data);
+        if (status.ok()) text += reg::regFileValueLines(value, data.type, data.data, out.format());
     }
     // A tree deeper than the registry allows can only come from a damaged hive.
     if (status.ok() && !children.empty() && depth >= reg::kMaxKeyDepth)
@@ -35,7 +57,7 @@ bool exportTree(const reg::Key& key, reg::Root root, const std::string& path, si
         return false;
     }
     text += "\n";
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    out.write(text);
     for (const std::string& child : children) {
         const std::string childPath = path.empty() ? child : path + "\\" + child;
         reg::Key opened;
@@ -44,36 +66,29 @@ bool exportTree(const reg::Key& key, reg::Root root, const std::string& path, si
             report(root, childPath, status.error);
             return false;
         }
-        if (!exportTree(opened, root, childPath, depth + 1)) return false;
+        if (!exportTree(out, opened, root, childPath, depth + 1)) return false;
     }
     return true;
 }
 
 }  // namespace
 
-int exportRegistry(const std::string& keyPath) {
-    if (keyPath.empty()) {
-        std::fputs(reg::kRegFileHeader, stdout);
+int exportRegistry(const std::string& keyName, bool unicode) {
+    if (keyName.empty()) {
+        const Output out(unicode);
         for (reg::Root root : {reg::Root::CurrentUser, reg::Root::LocalMachine})
-            if (!exportTree(reg::Key(root), root, "", 0)) return 1;
-        return std::fflush(stdout) == 0 ? 0 : 1;
+            if (!exportTree(out, reg::Key(root), root, "", 0)) return kExitFailure;
+        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
     }
-    std::string path = keyPath;
-    while (!path.empty() && path.back() == '\\') path.pop_back();
-    const size_t slash = path.find('\\');
-    const std::optional<reg::Root> root = reg::regFileRoot(std::string_view(path).substr(0, slash));
-    if (!root) {
-        std::fprintf(stderr, "qmreg: %s: the key must start with HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE\n",
-                     keyPath.c_str());
-        return 1;
-    }
-    const std::string below = slash == std::string::npos ? "" : path.substr(slash + 1);
+    const std::optional<KeyName> name = parseKeyName(fromConsole(keyName));
+    if (!name) return unknownRoot(keyName);
     reg::Key key;
-    if (const platform::Status status = reg::openKey(reg::Key(*root), below, reg::kKeyRead, key); !status.ok()) {
-        report(*root, below, status.error);
-        return 1;
+    if (const platform::Status status = reg::openKey(reg::Key(name->root), name->path, reg::kKeyRead, key);
+        !status.ok()) {
+        report(name->root, name->path, status.error);
+        return kExitFailure;
     }
-    std::fputs(reg::kRegFileHeader, stdout);
-    if (!exportTree(key, *root, below, 0)) return 1;
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    const Output out(unicode);
+    if (!exportTree(out, key, name->root, name->path, 0)) return kExitFailure;
+    return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
 }

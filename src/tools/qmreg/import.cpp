@@ -1,8 +1,5 @@
 // qmreg import: the file's entries applied in order, up to its first bad line.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/error_codes.h"
 #include "platform/registry.h"
@@ -12,9 +9,6 @@
 namespace reg = platform::registry;
 
 namespace {
-
-// A registry file is text; anything larger is not one we should hold in memory.
-constexpr std::streamoff kMaxFileSize = std::streamoff(1) << 30;
 
 int fail(const std::string& file, size_t line, const std::string& message) {
     std::fprintf(stderr, "qmreg: %s:%zu: %s\n", file.c_str(), line, message.c_str());
@@ -29,31 +23,10 @@ std::string keyName(const reg::RegFileEntry& entry) {
 }  // namespace
 
 int importRegFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "qmreg: %s: cannot open the file\n", file.c_str());
-        return 1;
-    }
-    // A folder opens like a file on some systems, and has no size worth the name.
-    std::error_code folderCheck;
-    if (std::filesystem::is_directory(file, folderCheck)) {
-        std::fprintf(stderr, "qmreg: %s: cannot read the file: it is a folder\n", file.c_str());
-        return 1;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        std::fprintf(stderr, "qmreg: %s: cannot read the file\n", file.c_str());
-        return 1;
-    }
-    if (size > kMaxFileSize) {
-        std::fprintf(stderr, "qmreg: %s: too large for a registry file\n", file.c_str());
-        return 1;
-    }
-    in.seekg(0);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (!in.read(bytes.data(), size)) {
-        std::fprintf(stderr, "qmreg: %s: cannot read the file\n", file.c_str());
+    const std::string shown = file == "-" ? "(standard input)" : file;
+    std::string bytes;
+    if (std::string error; !readInput(file, bytes, error)) {
+        std::fprintf(stderr, "qmreg: %s: %s\n", shown.c_str(), error.c_str());
         return 1;
     }
 
@@ -86,9 +59,9 @@ int importRegFile(const std::string& file) {
                 break;
         }
         if (status.ok()) return true;
-        result = fail(file, entry.line, subject + ": " + registryErrorText(status.error));
+        result = fail(shown, entry.line, subject + ": " + registryErrorText(status.error));
         return false;
     });
-    if (error) return fail(file, error->line, error->message);
+    if (error) return fail(shown, error->line, error->message);
     return result;
 }

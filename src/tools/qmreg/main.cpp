@@ -1,23 +1,91 @@
-// qmreg: REGEDIT text into and out of our registry.
+// qmreg: our registry from the command line, in the manner of reg: query, add and delete keys
+// and values; import and export REGEDIT text.
 #include <cstdio>
 #include <string>
 
+#include "ProgramVersion.h"
 #include "tools/qmreg/qmreg.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: qmreg import FILE.reg     import a REGEDIT4 or Windows Registry Editor 5.00 file\n"
-    "       qmreg export [KEY]        write KEY's tree (default: both hives) as REGEDIT4 text\n"
-    "KEY starts with HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE. QM_REGISTRY_DIR, when set, is the\n"
-    "folder of both hives.\n";
+    "usage: qmreg query KEY [/v NAME | /ve] [/s]\n"
+    "       qmreg add KEY [/v NAME | /ve] [/t TYPE] [/d DATA] [/f]\n"
+    "       qmreg delete KEY [/v NAME | /ve | /va] [/f]\n"
+    "       qmreg import FILE.reg | -\n"
+    "       qmreg export [/unicode] [KEY]\n"
+    "       qmreg --help | --version\n"
+    "\n"
+    "KEY starts with HKCU or HKLM (or HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE), then \\path.\n"
+    "  query    KEY's values and subkeys; /v NAME one value, /ve the default value, /s the whole\n"
+    "           tree (with /v or /ve: that value wherever it is in the tree).\n"
+    "  add      creates KEY and writes one value in it; TYPE is REG_SZ (the default),\n"
+    "           REG_EXPAND_SZ, REG_MULTI_SZ (texts separated by \\0), REG_DWORD, REG_QWORD\n"
+    "           (decimal, or hexadecimal after 0x), REG_BINARY or REG_NONE (hexadecimal bytes).\n"
+    "  delete   KEY with everything below it, or one value (/v, /ve), or all its values (/va).\n"
+    "  /f       does not ask before add overwrites a value or delete deletes; without it the\n"
+    "           answer is read from standard input, and its end counts as No (exit code 1).\n"
+    "  import   a REGEDIT4 or \"Windows Registry Editor Version 5.00\" file; - reads standard input.\n"
+    "  export   KEY's tree, or both hives, as REGEDIT4 text on standard output; /unicode writes\n"
+    "           the Version 5.00 form in UTF-16LE.\n"
+    "Exit codes: 0 success, 1 failure, 2 a command line qmreg cannot read.\n"
+    "QM_REGISTRY_DIR, when set, is the folder of both hives.\n";
+
+struct Verb {
+    const char* name;
+    std::vector<std::string_view> options;
+    size_t fewestOperands;
+    size_t mostOperands;
+};
+
+const Verb kVerbs[] = {
+    {"query", {"v", "ve", "s"}, 1, 1},
+    {"add", {"v", "ve", "t", "d", "f"}, 1, 1},
+    {"delete", {"v", "ve", "va", "f"}, 1, 1},
+    {"import", {}, 1, 1},
+    {"export", {"unicode"}, 0, 1},
+};
+
+int usageError(const std::string& message) {
+    if (!message.empty()) std::fprintf(stderr, "qmreg: %s\n", message.c_str());
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+}
+
+int run(const std::string& verb, const Arguments& arguments) {
+    if (verb == "query") return queryRegistry(arguments);
+    if (verb == "add") return addToRegistry(arguments);
+    if (verb == "delete") return deleteFromRegistry(arguments);
+    if (verb == "import") return importRegFile(arguments.operands[0]);
+    return exportRegistry(arguments.operands.empty() ? "" : arguments.operands[0], arguments.unicode);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "import" && argc == 3) return importRegFile(argv[2]);
-    if (command == "export" && argc <= 3) return exportRegistry(argc == 3 ? argv[2] : "");
-    std::fputs(kUsage, stderr);
-    return 2;
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--version") {
+        std::printf("qmreg %s\n", kProgramVersion);
+        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    }
+    bool help = first == "--help" || first == "-h" || first == "/?" || first == "-?";
+    std::vector<std::string> rest(argv + (argc > 1 ? 2 : 1), argv + argc);
+    std::string error;
+    std::optional<Arguments> arguments;
+    for (const Verb& verb : kVerbs) {
+        if (help || first != verb.name) continue;
+        arguments = parseArguments(rest, verb.options, help, error);  // "-" alone is an operand
+        if (arguments && arguments->operands.size() < verb.fewestOperands)
+            error = std::string(verb.name) + " needs " + (first == "import" ? "a file" : "a key");
+        if (arguments && arguments->operands.size() > verb.mostOperands)
+            error = "unexpected " + arguments->operands[verb.mostOperands];
+        if (!help && error.empty()) return run(first, *arguments);
+        break;
+    }
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    }
+    if (error.empty() && !first.empty()) error = "unknown command " + first;
+    return usageError(error);
 }

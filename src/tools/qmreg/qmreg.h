@@ -1,15 +1,88 @@
-// qmreg's two commands over the registry service, and how it names registry failures.
+// qmreg's commands over the registry service, and the pieces they share: key names and options
+// from the command line, text for the console, questions before a change.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
-// Imports a REGEDIT file; on the first failure reports "FILE:LINE: ..." on standard error.
-// Returns the exit code.
+#include "platform/registry.h"
+
+// Exit codes: 0 and 1 as reg answers them, 2 for a command line qmreg cannot read.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// A command line after its verb: operands in order and the options given.
+struct Arguments {
+    std::vector<std::string> operands;
+    std::optional<std::string> valueName;  // /v NAME, or "" for /ve
+    bool allValues = false;                // /va
+    bool recurse = false;                  // /s
+    bool force = false;                    // /f
+    bool unicode = false;                  // /unicode
+    std::optional<std::string> type;       // /t TYPE
+    std::optional<std::string> data;       // /d DATA
+};
+
+// Reads the arguments after the verb. Options start with "/" or "-" in any letter case; `allowed`
+// names the ones the verb takes ("v", "ve", "va", "s", "f", "t", "d", "unicode"); a verb that
+// takes none reads "/path" as an operand. "-" alone is an operand. On a fault
+// returns nothing and sets `error`; `help` is set when the arguments ask for the usage.
+std::optional<Arguments> parseArguments(const std::vector<std::string>& arguments,
+                                        const std::vector<std::string_view>& allowed, bool& help, std::string& error);
+
+// A key named on the command line: HKCU, HKLM, HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE in any
+// letter case, then the path below it; trailing backslashes are dropped.
+struct KeyName {
+    platform::registry::Root root = platform::registry::Root::CurrentUser;
+    std::string path;  // "" for the root itself
+};
+std::optional<KeyName> parseKeyName(std::string_view text);
+// "HKEY_CURRENT_USER\path", as the registry editors name keys.
+std::string fullKeyName(const KeyName& key);
+// Reports a key name parseKeyName refused; returns kExitFailure.
+int unknownRoot(const std::string& text);
+// Reports "qmreg: KEY: what" on standard error and returns kExitFailure.
+int keyFailure(const KeyName& key, const std::string& what);
+int keyFailure(const KeyName& key, uint32_t registryError);
+
+// Console text. The registry's texts are ANSI (windows-1252); when the locale's character set
+// (LC_ALL, else LC_CTYPE, else LANG) is UTF-8, the console's text is UTF-8 and is converted both
+// ways; otherwise bytes pass as they are.
+bool consoleIsUtf8();
+std::string toConsole(std::string_view ansi);
+std::string fromConsole(std::string_view text);
+
+// Asks a yes/no question on standard error, as "QUESTION(Yes/No)? " and reads the answer's line from standard input.
+// "y", "yes", "n" and "no" count in any letter case; any other answer asks again on a terminal
+// and counts as No elsewhere. End of input gives NoAnswer.
+enum class Answer { Yes, No, NoAnswer };
+Answer ask(const std::string& question);
+// What a verb does after a question that was not answered Yes: reports it and returns the exit
+// code (0 for No, as reg answers; 1 when the input ended without an answer).
+int notConfirmed(Answer answer);
+
+// Value types and data as reg writes and reads them on the command line: "REG_SZ", text of the
+// string types, "0x2a" for numbers, hexadecimal digits for bytes.
+std::string typeName(uint32_t type);
+std::optional<uint32_t> typeOfName(std::string_view name);  // the types /t takes
+std::string dataText(uint32_t type, std::string_view data);
+// The stored bytes of /d's text for a type; nothing, with `error` set, for malformed data.
+std::optional<std::string> parseData(uint32_t type, std::string_view text, std::string& error);
+
+// Reads a whole file, pipe or device ("-" is standard input), up to a size no registry file
+// reaches; false with `error` set otherwise.
+bool readInput(const std::string& file, std::string& bytes, std::string& error);
+
+// The verbs; each returns its exit code and reports its failures on standard error.
 int importRegFile(const std::string& file);
-
-// Writes REGEDIT4 text of one key's tree, or of both hives for empty text, to standard output.
-int exportRegistry(const std::string& key);
+int exportRegistry(const std::string& key, bool unicode);
+int queryRegistry(const Arguments& arguments);
+int addToRegistry(const Arguments& arguments);
+int deleteFromRegistry(const Arguments& arguments);
 
 // "the key does not exist", "access is denied" ... for a registry error number.
 std::string registryErrorText(uint32_t error);

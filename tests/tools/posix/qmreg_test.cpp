@@ -1,12 +1,17 @@
 // qmreg as a process: import and export round trips, deletions, malformed files stopped at their
-// bad line, and files and hives it cannot use.
+// bad line, files and hives it cannot use; query, add and delete with reg's options, questions and
+// exit codes; input from pipes and devices; console text.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "ProgramVersion.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "support/TempRegistry.h"
@@ -16,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 namespace reg = platform::registry;
 
 struct Outcome {
@@ -33,15 +39,18 @@ std::string readBytes(const fs::path& file) {
 
 class Qmreg : public testing::Test {
 protected:
-    // Runs qmreg (next to this test program) with the arguments, each quoted for the shell.
-    Outcome qmreg(const std::vector<std::string>& arguments) {
+    // Runs qmreg (next to this test program) with the arguments, each quoted for the shell, after
+    // the shell text `before` (a pipe into it, variables of its environment ...). Standard input
+    // is empty unless `before` pipes into it.
+    Outcome qmreg(const std::vector<std::string>& arguments, const std::string& before = "") {
         const fs::path program = fs::path(platform::hostPath(platform::programPath())).parent_path() / "qmreg";
-        std::string command = "'";
+        std::string command = before + "'";
         command += program.string() + "'";
         for (const std::string& argument : arguments) command += " '" + argument + "'";
         const fs::path out = scratch.host() / "out";
         const fs::path err = scratch.host() / "err";
         command += " >'" + out.string() + "' 2>'" + err.string() + "'";
+        if (before.find('|') == std::string::npos) command += " </dev/null";
         const int status = std::system(command.c_str());
         return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(out), readBytes(err)};
     }
@@ -52,9 +61,33 @@ protected:
         return file.string();
     }
 
+    // Shell text that pipes `text` into the command after it.
+    std::string piped(const std::string& text) {
+        return "cat '" + write("piped" + std::to_string(++pipes_), text) + "' | ";
+    }
+
+    // The key's tree as REGEDIT4 text, without the header; the failure's message when it fails.
+    std::string exported(const std::string& key) {
+        const Outcome run = qmreg({"export", key}, "LC_ALL=C ");
+        return run.exitCode == 0 ? run.out.substr(std::string("REGEDIT4\n\n").size()) : run.err;
+    }
+
     TempRegistry registry;
     TempFolder scratch;
+
+private:
+    int pipes_ = 0;
 };
+
+// Values of every kind below HKCU\Software\Velmora Labs\Q, and one machine value.
+constexpr char kQueryFixture[] =
+    "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\Q]\n@=\"top\"\n\"Text\"=\"a b\"\n"
+    "\"Count\"=dword:0000002a\n\"Blob\"=hex:0a,ff\n\"Expand\"=hex(2):25,41,25,00\n"
+    "\"Multi\"=hex(7):61,00,62,63,00,00\n\"Quad\"=hex(b):01,02,03,04,05,06,07,08\n\"None\"=hex(0):\n"
+    "\"Odd\"=hex(123):fe\n\"Short\"=hex(4):07\n"
+    "[HKEY_CURRENT_USER\\Software\\Velmora Labs\\Q\\Sub]\n\"Count\"=dword:00000001\n"
+    "[HKEY_CURRENT_USER\\Software\\Velmora Labs\\Q\\Sub\\Deep]\n"
+    "[HKEY_LOCAL_MACHINE\\Software\\Velmora Labs\\Q]\n\"Machine\"=\"m\"\n";
 
 TEST_F(Qmreg, ImportThenExportGivesTheEditorsText) {
     const std::string file =
@@ -169,6 +202,352 @@ TEST_F(Qmreg, FailuresAreReportedWithoutOutput) {
         EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
     }
     EXPECT_EQ(readBytes(hive), "not a hive");
+}
+
+TEST_F(Qmreg, QueryLaysOutKeysAndValuesAsRegDoes) {
+    ASSERT_EQ(qmreg({"import", write("q.reg", kQueryFixture)}).exitCode, 0);
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string expected;
+    };
+    const std::string q = "HKEY_CURRENT_USER\\Software\\Velmora Labs\\Q";
+    const Row rows[] = {
+        {"a key: default value first, then subkeys",
+         {"query", "HKCU\\Software\\Velmora Labs\\Q"},
+         "\n" + q + "\n    (Default)    REG_SZ    top\n    Blob    REG_BINARY    0AFF\n"
+         "    Count    REG_DWORD    0x2a\n    Expand    REG_EXPAND_SZ    %A%\n    Multi    REG_MULTI_SZ    a\\0bc\n"
+         "    None    REG_NONE    \n    Odd    0x123    FE\n    Quad    REG_QWORD    0x807060504030201\n"
+         "    Short    REG_DWORD    07\n    Text    REG_SZ    a b\n\n" + q + "\\Sub\n"},
+        {"one value, the long root name in any case",
+         {"query", "hkey_current_user\\Software\\Velmora Labs\\Q", "/v", "count"},
+         "\nHKEY_CURRENT_USER\\Software\\Velmora Labs\\Q\n    count    REG_DWORD    0x2a\n\n"},
+        {"the default value", {"query", q, "/VE"}, "\n" + q + "\n    (Default)    REG_SZ    top\n\n"},
+        {"a default value never set",
+         {"query", q + "\\Sub", "/ve"},
+         "\n" + q + "\\Sub\n    (Default)    REG_SZ    (value not set)\n\n"},
+        {"the machine hive", {"query", "HKLM\\Software\\Velmora Labs\\Q", "-v", "Machine"},
+         "\nHKEY_LOCAL_MACHINE\\Software\\Velmora Labs\\Q\n    Machine    REG_SZ    m\n\n"},
+        {"a tree", {"query", q + "\\Sub\\", "/s"},
+         "\n" + q + "\\Sub\n    Count    REG_DWORD    0x1\n\n" + q + "\\Sub\\Deep\n"},
+        {"one value through a tree", {"query", q, "/s", "/v", "Count"},
+         "\n" + q + "\n    Count    REG_DWORD    0x2a\n\n" + q + "\\Sub\n    Count    REG_DWORD    0x1\n"
+         "\nEnd of search: 2 match(es) found.\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome run = qmreg(row.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, row.expected);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(Qmreg, CommandsRefuseWhatTheyCannotDo) {
+    ASSERT_EQ(qmreg({"import", write("q.reg", kQueryFixture)}).exitCode, 0);
+    const std::string q = "HKCU\\Software\\Velmora Labs\\Q";
+    const std::string before = exported(q);
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"query of a missing key", {"query", q + "\\None"}, 1, "Q\\None: the key or value does not exist"},
+        {"query of a missing value", {"query", q, "/v", "None at all"}, 1, "the key or value does not exist"},
+        {"query through a tree without a match", {"query", q, "/s", "/v", "nowhere"}, 1, "does not exist"},
+        {"an empty key", {"query", ""}, 1, "qmreg: : the key must start with"},
+        {"another root", {"query", "HKU\\x"}, 1, "HKU\\x: the key must start with HKEY_CURRENT_USER or"},
+        {"add under another root", {"add", "HKEY_CLASSES_ROOT\\x"}, 1, "HKEY_LOCAL_MACHINE (or HKCU, HKLM)"},
+        {"delete of a missing key", {"delete", q + "\\None", "/f"}, 1, "does not exist"},
+        {"delete of a missing value", {"delete", q, "/v", "None at all", "/f"}, 1, "does not exist"},
+        {"delete of a root", {"delete", "HKCU", "/f"}, 1, "a root key cannot be deleted"},
+        {"/v and /ve", {"query", q, "/v", "a", "/ve"}, 2, "only one of /v, /ve and /va"},
+        {"/v twice", {"add", q, "/v", "a", "/v", "b"}, 2, "/v is given twice"},
+        {"/v without a name", {"query", q, "/v"}, 2, "/v needs a text after it"},
+        {"an option the verb does not take", {"query", q, "/va"}, 2, "unknown option /va"},
+        {"no key", {"delete", "/f"}, 2, "delete needs a key"},
+        {"two keys", {"query", q, q}, 2, "unexpected HKCU"},
+        {"no file", {"import"}, 2, "import needs a file"},
+        {"an unknown command", {"copy", q}, 2, "unknown command copy"},
+        {"no command", {}, 2, "usage: qmreg"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome run = qmreg(row.arguments);
+        EXPECT_EQ(run.exitCode, row.exitCode);
+        if (row.exitCode == 2) {
+            EXPECT_NE(run.err.find("usage: qmreg"), std::string::npos);
+        }
+        EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(exported(q), before) << "nothing was changed";
+}
+
+TEST_F(Qmreg, AddWritesEachTypeFromItsText) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> options;
+        std::string expected;  // the key's export
+    };
+    const Row rows[] = {
+        {"a text by default", {"/v", "T", "/d", "a \"b\""}, "\"T\"=\"a \\\"b\\\"\"\n"},
+        {"an empty text", {"/v", "T"}, "\"T\"=\"\"\n"},
+        {"the default value", {"/ve", "/d", "x"}, "@=\"x\"\n"},
+        {"data without a name goes to the default value", {"/d", "y"}, "@=\"y\"\n"},
+        {"only the key", {}, ""},
+        {"a decimal number", {"/v", "N", "/t", "REG_DWORD", "/d", "42"}, "\"N\"=dword:0000002a\n"},
+        {"a hexadecimal number, the type in lower case", {"/v", "N", "/t", "reg_dword", "/d", "0xFFFFFFFF"},
+         "\"N\"=dword:ffffffff\n"},
+        {"the largest number", {"/v", "N", "/t", "REG_DWORD", "/d", "4294967295"}, "\"N\"=dword:ffffffff\n"},
+        {"a number without data", {"/v", "N", "/t", "REG_DWORD"}, "\"N\"=dword:00000000\n"},
+        {"a 64-bit number", {"/v", "N", "/t", "REG_QWORD", "/d", "0x0102030405060708"},
+         "\"N\"=hex(b):08,07,06,05,04,03,02,01\n"},
+        {"bytes", {"/v", "B", "/t", "REG_BINARY", "/d", "0aFF10"}, "\"B\"=hex:0a,ff,10\n"},
+        {"no bytes", {"/v", "B", "/t", "REG_BINARY"}, "\"B\"=hex:\n"},
+        {"an expandable text", {"/v", "E", "/t", "REG_EXPAND_SZ", "/d", "%A%"}, "\"E\"=hex(2):25,41,25,00\n"},
+        {"a list of texts", {"/v", "M", "/t", "REG_MULTI_SZ", "/d", "a\\0bc\\0"}, "\"M\"=hex(7):61,00,62,63,00,00\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempRegistry fresh;
+        std::vector<std::string> arguments = {"add", "HKCU\\Software\\Velmora Labs\\A"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        const Outcome run = qmreg(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "The operation completed successfully.\n");
+        EXPECT_EQ(exported("HKEY_CURRENT_USER\\Software\\Velmora Labs\\A"),
+                  "[HKEY_CURRENT_USER\\Software\\Velmora Labs\\A]\n" + row.expected + "\n");
+    }
+}
+
+TEST_F(Qmreg, AddRefusesMalformedDataAndWritesNothing) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> options;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"a number past 32 bits", {"/t", "REG_DWORD", "/d", "4294967296"}, "a REG_DWORD is a number from 0 to"},
+        {"a negative number", {"/t", "REG_DWORD", "/d", "-1"}, "a REG_DWORD is a number"},
+        {"letters in a decimal number", {"/t", "REG_DWORD", "/d", "12a"}, "a REG_DWORD is a number"},
+        {"0x alone", {"/t", "REG_DWORD", "/d", "0x"}, "a REG_DWORD is a number"},
+        {"a number past 64 bits", {"/t", "REG_QWORD", "/d", "18446744073709551616"}, "a REG_QWORD is a number"},
+        {"an odd number of hex digits", {"/t", "REG_BINARY", "/d", "abc"}, "pairs of hexadecimal digits"},
+        {"not hexadecimal", {"/t", "REG_BINARY", "/d", "zz"}, "pairs of hexadecimal digits"},
+        {"bytes with separators", {"/t", "REG_BINARY", "/d", "0a,0b"}, "pairs of hexadecimal digits"},
+        {"an empty text inside a list", {"/t", "REG_MULTI_SZ", "/d", "a\\0\\0b"}, "no empty text"},
+        {"an unknown type", {"/t", "REG_LINK", "/d", "x"}, "the type must be REG_SZ"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> arguments = {"add", "HKCU\\Software\\Velmora Labs\\Bad", "/v", "V"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        const Outcome run = qmreg(arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+        EXPECT_NE(exported("HKCU\\Software\\Velmora Labs\\Bad").find("does not exist"), std::string::npos);
+    }
+}
+
+TEST_F(Qmreg, DeleteRemovesKeysOrValues) {
+    const std::string q = "HKEY_CURRENT_USER\\Software\\Velmora Labs\\Q";
+    struct Row {
+        const char* name;
+        std::vector<std::string> options;
+        std::string expected;  // the export of Q afterwards
+    };
+    const std::string sub = "[" + q + "\\Sub]\n\"Count\"=dword:00000001\n\n[" + q + "\\Sub\\Deep]\n\n";
+    const std::string keptValues = "@=\"top\"\n\"Count\"=dword:0000002a\n";
+    const Row rows[] = {
+        {"a key with its tree", {"HKCU\\Software\\Velmora Labs\\Q\\Sub"}, "[" + q + "]\n" + keptValues + "\n"},
+        {"one value", {q, "/v", "count"}, "[" + q + "]\n@=\"top\"\n\n" + sub},
+        {"the default value", {q, "/ve"}, "[" + q + "]\n\"Count\"=dword:0000002a\n\n" + sub},
+        {"all values, subkeys kept", {q, "/va"}, "[" + q + "]\n\n" + sub},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempRegistry fresh;
+        ASSERT_EQ(qmreg({"import", write("q.reg",
+                                         "REGEDIT4\n[" + q + "]\n@=\"top\"\n\"Count\"=dword:2a\n[" + q +
+                                             "\\Sub]\n\"Count\"=dword:1\n[" + q + "\\Sub\\Deep]\n")})
+                      .exitCode,
+                  0);
+        std::vector<std::string> arguments = {"delete"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        arguments.push_back("/F");
+        const Outcome run = qmreg(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "The operation completed successfully.\n");
+        EXPECT_EQ(exported(q), row.expected);
+    }
+}
+
+TEST_F(Qmreg, WithoutForceTheAnswerComesFromStandardInput) {
+    const std::string key = "HKCU\\Software\\Velmora Labs\\Ask";
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::optional<std::string> answers;  // piped in; nothing: standard input is empty
+        int exitCode;
+        bool changed;
+        const char* question;  // asked on standard error; nothing: no question
+    };
+    const Row rows[] = {
+        {"overwrite answered yes", {"add", key, "/v", "V", "/d", "new"}, "y\n", 0, true,
+         "Value V exists, overwrite(Yes/No)? "},
+        {"overwrite answered No", {"add", key, "/v", "V", "/d", "new"}, "No\n", 0, false, "overwrite(Yes/No)? "},
+        {"overwrite, input ended", {"add", key, "/v", "V", "/d", "new"}, std::nullopt, 1, false, "overwrite(Yes/No)? "},
+        {"overwrite, an unclear answer", {"add", key, "/v", "V", "/d", "new"}, "maybe\ny\n", 0, false, "overwrite"},
+        {"overwrite forced", {"add", key, "/v", "V", "/d", "new", "/f"}, std::nullopt, 0, true, nullptr},
+        {"a new value needs no answer", {"add", key, "/v", "W", "/d", "new"}, std::nullopt, 0, true, nullptr},
+        {"delete a value answered YES", {"delete", key, "/v", "V"}, "YES\r\n", 0, true,
+         "Delete the registry value V (Yes/No)? "},
+        {"delete a key answered n", {"delete", key}, "n", 0, false,
+         "Permanently delete the registry key HKEY_CURRENT_USER\\Software\\Velmora Labs\\Ask (Yes/No)? "},
+        {"delete a key, input ended", {"delete", key}, "", 1, false, "Permanently delete"},
+        {"delete all values answered yes", {"delete", key, "/va"}, "yes\n", 0, true,
+         "Delete all values under the registry key HKEY_CURRENT_USER\\Software\\Velmora Labs\\Ask (Yes/No)? "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempRegistry fresh;
+        const std::string before =
+            "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\Ask]\n\"V\"=\"old\"\n";
+        ASSERT_EQ(qmreg({"import", write("ask.reg", before)}).exitCode, 0);
+        const Outcome run = qmreg(row.arguments, row.answers ? piped(*row.answers) : "");
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
+        if (row.question) {
+            EXPECT_NE(run.err.find(row.question), std::string::npos) << run.err;
+        } else {
+            EXPECT_EQ(run.err, "");
+        }
+        const bool unchanged = exported(key) == "[HKEY_CURRENT_USER\\Software\\Velmora Labs\\Ask]\n\"V\"=\"old\"\n\n";
+        EXPECT_EQ(!unchanged, row.changed) << exported(key);
+    }
+}
+
+TEST_F(Qmreg, ImportReadsPipesFifosAndDevices) {
+    const std::string text = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\In]\n\"V\"=dword:7\n";
+    const std::string fifo = (scratch.host() / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Row {
+        const char* name;
+        std::string before;
+        std::string file;
+        int exitCode;
+        const char* message;  // on standard error; "" for none
+    };
+    const Row rows[] = {
+        {"- from a pipe", piped(text), "-", 0, ""},
+        {"/dev/stdin from a pipe", piped(text), "/dev/stdin", 0, ""},
+        {"a FIFO", "cat '" + write("fifo.reg", text) + "' >'" + fifo + "' & ", fifo, 0, ""},
+        {"a malformed file from a pipe", piped("REGEDIT4\n[HKEY_CURRENT_USER\\x]\nbad\n"), "-", 1,
+         "qmreg: (standard input):3: expected a [key] line"},
+        {"an empty device", "", "/dev/null", 1, "/dev/null:1: not a registry file"},
+        {"a folder", "", scratch.host().string(), 1, "cannot read the file: Is a directory"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempRegistry fresh;
+        const Outcome run = qmreg({"import", row.file}, row.before);
+        EXPECT_EQ(run.exitCode, row.exitCode);
+        EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+        if (row.exitCode == 0) {
+            EXPECT_EQ(exported("HKCU\\Software\\Velmora Labs\\In"),
+                      "[HKEY_CURRENT_USER\\Software\\Velmora Labs\\In]\n\"V\"=dword:00000007\n\n");
+        }
+    }
+    // A writer still waiting for a reader (when qmreg never opened the FIFO) may finish now.
+    close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+}
+
+TEST_F(Qmreg, HelpAndVersionGoToStandardOutput) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string startOfOutput;
+    };
+    const Row rows[] = {
+        {"--help", {"--help"}, "usage: qmreg query KEY"},
+        {"-h", {"-h"}, "usage: qmreg query KEY"},
+        {"/?", {"/?"}, "usage: qmreg query KEY"},
+        {"/? after a verb", {"add", "HKCU\\x", "/?"}, "usage: qmreg query KEY"},
+        {"--version", {"--version"}, std::string("qmreg ") + kProgramVersion + "\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome run = qmreg(row.arguments);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out.substr(0, row.startOfOutput.size()), row.startOfOutput);
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(qmreg({"--version"}).out, std::string("qmreg ") + kProgramVersion + "\n");
+    EXPECT_NE(exported("HKCU\\x").find("does not exist"), std::string::npos) << "/? changed nothing";
+}
+
+TEST_F(Qmreg, TheConsolesCharacterSetFollowsTheLocale) {
+    ASSERT_EQ(qmreg({"import", write("t.reg", "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\T\xe9]\n"
+                                              "\"Caf\xe9\"=\"\xe9 \x80\"\n")})
+                  .exitCode,
+              0);
+    struct Row {
+        const char* name;
+        std::string environment;
+        bool utf8;
+    };
+    const Row rows[] = {
+        {"LC_ALL UTF-8", "LC_ALL=C.UTF-8 LANG=C", true},
+        {"LC_ALL wins over LANG", "LC_ALL=de_DE.ISO-8859-1 LANG=de_DE.UTF-8", false},
+        {"LC_CTYPE utf8", "LC_CTYPE=en_US.utf8", true},
+        {"LANG with a modifier", "LANG=de_DE.UTF-8@euro", true},
+        {"an empty LC_ALL is not set", "LC_ALL= LANG=en_US.UTF-8", true},
+        {"the C locale", "LANG=C", false},
+        {"nothing set", "", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string before = "env -u LC_ALL -u LC_CTYPE -u LANG " + row.environment + " ";
+        const std::string key = "HKCU\\Software\\Velmora Labs\\T" + std::string(row.utf8 ? "\xc3\xa9" : "\xe9");
+        const Outcome run = qmreg({"query", key}, before);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, row.utf8 ? "\nHKEY_CURRENT_USER\\Software\\Velmora Labs\\T\xc3\xa9\n"
+                                      "    Caf\xc3\xa9    REG_SZ    \xc3\xa9 \xe2\x82\xac\n\n"
+                                    : "\nHKEY_CURRENT_USER\\Software\\Velmora Labs\\T\xe9\n"
+                                      "    Caf\xe9    REG_SZ    \xe9 \x80\n\n");
+    }
+    // What a UTF-8 console types is stored in the registry's code page.
+    ASSERT_EQ(qmreg({"add", "HKCU\\Software\\Velmora Labs\\T\xc3\xa9", "/v", "\xe2\x82\xac", "/d", "\xc3\xa9"},
+                    "LC_ALL=C.UTF-8 ")
+                  .exitCode,
+              0);
+    EXPECT_NE(exported("HKCU\\Software\\Velmora Labs\\T\xe9").find("\"\x80\"=\"\xe9\"\n"), std::string::npos);
+}
+
+TEST_F(Qmreg, ExportUnicodeWritesTheUnicodeEditorsFormAndReadsBack) {
+    ASSERT_EQ(qmreg({"import", QM_TOOLS_DATA_DIR "/interop.reg"}).exitCode, 0);
+    const std::string key = "HKCU\\Software\\Velmora Labs";
+    const Outcome ansi = qmreg({"export", key});
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"export", "/unicode", key}, std::vector<std::string>{"export", key, "-UNICODE"}}) {
+        SCOPED_TRACE(arguments[1]);
+        const Outcome unicode = qmreg(arguments);
+        ASSERT_EQ(unicode.exitCode, 0) << unicode.err;
+        const std::string header = "\xff\xfeW\0i\0n\0d\0o\0w\0s\0 \0R\0e\0g\0i\0s\0t\0r\0y\0 \0E\0d\0i\0t\0o\0r\0"s +
+                                   " \0V\0e\0r\0s\0i\0o\0n\0 \0005\0.\0000\0000\0\r\0\n\0\r\0\n\0["s;
+        EXPECT_EQ(unicode.out.substr(0, header.size()), header);
+        EXPECT_EQ(unicode.out.size() % 2, 0u);
+        // "café" in UTF-16, and the expandable text's bytes in UTF-16 too.
+        EXPECT_NE(unicode.out.find("c\0a\0f\0\xe9\0\"\0\r\0\n\0"s), std::string::npos);
+        EXPECT_NE(unicode.out.find("h\0e\0x\0(\0002\0)\0:\0002\0005\0,\0000\0000\0,\0005\0004\0,\0000\0000\0"s),
+                  std::string::npos);
+
+        TempRegistry fresh;
+        ASSERT_EQ(qmreg({"import", write("unicode.reg", unicode.out)}).exitCode, 0);
+        EXPECT_EQ(qmreg({"export", key}).out, ansi.out);
+    }
 }
 
 }  // namespace

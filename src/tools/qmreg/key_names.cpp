@@ -1,0 +1,55 @@
+// Key names on qmreg's command line: the short and long names of the two roots.
+#include <cctype>
+#include <cstdio>
+
+#include "platform/registry_file.h"
+#include "tools/qmreg/qmreg.h"
+
+namespace reg = platform::registry;
+
+namespace {
+
+bool sameNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::optional<reg::Root> rootOfName(std::string_view name) {
+    if (sameNoCase(name, "HKCU")) return reg::Root::CurrentUser;
+    if (sameNoCase(name, "HKLM")) return reg::Root::LocalMachine;
+    return reg::regFileRoot(name);
+}
+
+}  // namespace
+
+std::optional<KeyName> parseKeyName(std::string_view text) {
+    while (!text.empty() && text.back() == '\\') text.remove_suffix(1);
+    const size_t slash = text.find('\\');
+    const std::optional<reg::Root> root = rootOfName(text.substr(0, slash));
+    if (!root) return std::nullopt;
+    KeyName key;
+    key.root = *root;
+    if (slash != std::string_view::npos) key.path = std::string(text.substr(slash + 1));
+    return key;
+}
+
+std::string fullKeyName(const KeyName& key) {
+    std::string name(reg::regFileRootName(key.root));
+    return key.path.empty() ? name : name + "\\" + key.path;
+}
+
+int unknownRoot(const std::string& text) {
+    std::fprintf(stderr, "qmreg: %s: the key must start with HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE (or HKCU, HKLM)\n",
+                 text.c_str());
+    return kExitFailure;
+}
+
+int keyFailure(const KeyName& key, const std::string& what) {
+    std::fprintf(stderr, "qmreg: %s: %s\n", toConsole(fullKeyName(key)).c_str(), what.c_str());
+    return kExitFailure;
+}
+
+int keyFailure(const KeyName& key, uint32_t registryError) { return keyFailure(key, registryErrorText(registryError)); }

@@ -1,0 +1,146 @@
+// qmreg query: a key's values and subkeys, one value, or a whole tree, laid out as reg lays them
+// out: the key's full name, then each value indented as "name    TYPE    data".
+#include <cstdio>
+
+#include "platform/error_codes.h"
+#include "tools/qmreg/qmreg.h"
+
+namespace reg = platform::registry;
+
+namespace {
+
+constexpr char kGap[] = "    ";
+constexpr char kDefaultName[] = "(Default)";
+
+void print(const std::string& ansi) {
+    const std::string text = toConsole(ansi);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+KeyName child(const KeyName& parent, const std::string& name) {
+    return {parent.root, parent.path.empty() ? name : parent.path + "\\" + name};
+}
+
+// Reports a failure for walk's visitors, which answer whether to go on.
+bool reported(const KeyName& key, uint32_t error) {
+    keyFailure(key, error);
+    return false;
+}
+
+std::string valueLine(const std::string& name, const reg::Value& value) {
+    return kGap + (name.empty() ? std::string(kDefaultName) : name) + kGap + typeName(value.type) + kGap +
+           dataText(value.type, value.data) + "\n";
+}
+
+// The key's values, the default value first; empty text when it has none.
+platform::Status valueLines(const reg::Key& key, std::string& lines) {
+    std::vector<std::string> names;
+    platform::Status status = reg::valueNames(key, names);
+    std::string defaultLine;
+    for (const std::string& name : names) {
+        reg::Value value;
+        if (status.ok()) status = reg::queryValue(key, name, value);
+        if (status.ok()) (name.empty() ? defaultLine : lines) += valueLine(name, value);
+    }
+    if (status.ok()) lines.insert(0, defaultLine);
+    return status;
+}
+
+// One value in the key, for /v and /ve; `found` tells whether the key holds it.
+platform::Status oneValue(const reg::Key& key, const std::string& name, bool& found, std::string& line) {
+    reg::Value value;
+    const platform::Status status = reg::queryValue(key, name, value);
+    found = status.ok();
+    if (found) line = valueLine(name, value);
+    return status.error == platform::kErrorFileNotFound ? platform::Status::success() : status;
+}
+
+// Visits the key and every key below it, depth first in the registry's order. `visit` prints;
+// false after reporting a failure.
+template <typename Visit>
+bool walk(const reg::Key& key, const KeyName& name, size_t depth, const Visit& visit) {
+    if (!visit(key, name)) return false;
+    std::vector<std::string> children;
+    platform::Status status = reg::subKeyNames(key, children);
+    // A tree deeper than the registry allows can only come from a damaged hive.
+    if (status.ok() && !children.empty() && depth >= reg::kMaxKeyDepth)
+        status = platform::Status::failure(platform::kErrorRegistryCorrupt);
+    if (!status.ok()) return reported(name, status.error);
+    for (const std::string& subKey : children) {
+        const KeyName childName = child(name, subKey);
+        reg::Key opened;
+        status = reg::openKey(key, subKey, reg::kKeyRead, opened);
+        if (!status.ok()) return reported(childName, status.error);
+        if (!walk(opened, childName, depth + 1, visit)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int queryRegistry(const Arguments& arguments) {
+    const std::string text = fromConsole(arguments.operands.at(0));
+    const std::optional<KeyName> name = parseKeyName(text);
+    if (!name) return unknownRoot(arguments.operands[0]);
+    reg::Key key;
+    if (const platform::Status status = reg::openKey(reg::Key(name->root), name->path, reg::kKeyRead, key);
+        !status.ok())
+        return keyFailure(*name, status.error);
+
+    if (arguments.valueName && !arguments.recurse) {
+        const std::string valueName = fromConsole(*arguments.valueName);
+        bool found = false;
+        std::string line;
+        if (const platform::Status status = oneValue(key, valueName, found, line); !status.ok())
+            return keyFailure(*name, status.error);
+        // A missing default value shows as "(value not set)", as the registry editors show it.
+        if (!found && valueName.empty())
+            line = kGap + std::string(kDefaultName) + kGap + "REG_SZ" + kGap + "(value not set)\n";
+        else if (!found)
+            return keyFailure(*name, platform::kErrorFileNotFound);
+        print("\n" + fullKeyName(*name) + "\n" + line + "\n");
+        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    }
+
+    if (arguments.valueName) {
+        const std::string valueName = fromConsole(*arguments.valueName);
+        size_t matches = 0;
+        const bool ok = walk(key, *name, 0, [&](const reg::Key& at, const KeyName& atName) {
+            bool found = false;
+            std::string line;
+            const platform::Status status = oneValue(at, valueName, found, line);
+            if (!status.ok()) return reported(atName, status.error);
+            if (found) {
+                ++matches;
+                print("\n" + fullKeyName(atName) + "\n" + line);
+            }
+            return true;
+        });
+        if (!ok) return kExitFailure;
+        print("\nEnd of search: " + std::to_string(matches) + " match(es) found.\n");
+        if (matches == 0) return keyFailure(*name, platform::kErrorFileNotFound);
+        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    }
+
+    if (arguments.recurse) {
+        const bool ok = walk(key, *name, 0, [&](const reg::Key& at, const KeyName& atName) {
+            std::string lines;
+            const platform::Status status = valueLines(at, lines);
+            if (!status.ok()) return reported(atName, status.error);
+            print("\n" + fullKeyName(atName) + "\n" + lines);
+            return true;
+        });
+        if (!ok) return kExitFailure;
+        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    }
+
+    std::string lines;
+    std::vector<std::string> children;
+    platform::Status status = valueLines(key, lines);
+    if (status.ok()) status = reg::subKeyNames(key, children);
+    if (!status.ok()) return keyFailure(*name, status.error);
+    std::string output = "\n" + fullKeyName(*name) + "\n" + lines + "\n";
+    for (const std::string& childName : children) output += fullKeyName(child(*name, childName)) + "\n";
+    print(output);
+    return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+}

@@ -1,0 +1,186 @@
+// Value types and data on qmreg's command line and in its query output, in reg's forms.
+#include <cctype>
+
+#include "tools/qmreg/qmreg.h"
+
+namespace reg = platform::registry;
+
+namespace {
+
+constexpr uint32_t kRegDwordBigEndian = 5;
+constexpr uint32_t kRegQword = 11;
+
+struct TypeName {
+    uint32_t type;
+    const char* name;
+    bool settable;  // taken by /t
+};
+
+constexpr TypeName kTypeNames[] = {
+    {reg::kRegNone, "REG_NONE", true},
+    {reg::kRegSz, "REG_SZ", true},
+    {reg::kRegExpandSz, "REG_EXPAND_SZ", true},
+    {reg::kRegBinary, "REG_BINARY", true},
+    {reg::kRegDword, "REG_DWORD", true},
+    {kRegDwordBigEndian, "REG_DWORD_BIG_ENDIAN", false},
+    {6, "REG_LINK", false},
+    {reg::kRegMultiSz, "REG_MULTI_SZ", true},
+    {8, "REG_RESOURCE_LIST", false},
+    {9, "REG_FULL_RESOURCE_DESCRIPTOR", false},
+    {10, "REG_RESOURCE_REQUIREMENTS_LIST", false},
+    {kRegQword, "REG_QWORD", true},
+};
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+// reg writes the texts of a list separated by the two characters \0.
+constexpr std::string_view kListSeparator = "\\0";
+
+std::string hexNumber(uint64_t number) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>(std::tolower(kHexDigits[number & 15])));
+        number >>= 4;
+    } while (number != 0);
+    return "0x" + digits;
+}
+
+uint64_t littleEndian(std::string_view bytes) {
+    uint64_t number = 0;
+    for (size_t i = bytes.size(); i-- > 0;) number = (number << 8) | static_cast<unsigned char>(bytes[i]);
+    return number;
+}
+
+std::string hexBytes(std::string_view data) {
+    std::string text;
+    for (char c : data) {
+        const auto byte = static_cast<unsigned char>(c);
+        text += kHexDigits[byte >> 4];
+        text += kHexDigits[byte & 15];
+    }
+    return text;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A decimal number, or a hexadecimal one after "0x", no larger than `largest`.
+std::optional<uint64_t> number(std::string_view text, uint64_t largest) {
+    unsigned base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) return std::nullopt;
+    uint64_t value = 0;
+    for (char c : text) {
+        const int digit = hexDigit(c);
+        if (digit < 0 || static_cast<unsigned>(digit) >= base) return std::nullopt;
+        if (value > (largest - static_cast<unsigned>(digit)) / base) return std::nullopt;
+        value = value * base + static_cast<unsigned>(digit);
+    }
+    return value;
+}
+
+std::string littleEndianBytes(uint64_t value, size_t size) {
+    std::string bytes;
+    for (size_t i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    return bytes;
+}
+
+}  // namespace
+
+std::string typeName(uint32_t type) {
+    for (const TypeName& known : kTypeNames)
+        if (known.type == type) return known.name;
+    return hexNumber(type);
+}
+
+std::optional<uint32_t> typeOfName(std::string_view name) {
+    std::string upper;
+    for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const TypeName& known : kTypeNames)
+        if (known.settable && upper == known.name) return known.type;
+    return std::nullopt;
+}
+
+std::string dataText(uint32_t type, std::string_view data) {
+    switch (type) {
+        case reg::kRegSz:
+        case reg::kRegExpandSz:
+            return std::string(data.substr(0, data.find('\0')));
+        case reg::kRegMultiSz: {
+            std::string text;
+            size_t start = 0;
+            while (start < data.size()) {
+                size_t end = data.find('\0', start);
+                if (end == start) break;  // the empty text that ends the list
+                if (end == std::string_view::npos) end = data.size();
+                if (!text.empty()) text += kListSeparator;
+                text += data.substr(start, end - start);
+                start = end + 1;
+            }
+            return text;
+        }
+        case reg::kRegDword:
+            if (data.size() == 4) return hexNumber(littleEndian(data));
+            break;
+        case kRegDwordBigEndian:
+            if (data.size() == 4) {
+                const std::string reversed(data.rbegin(), data.rend());
+                return hexNumber(littleEndian(reversed));
+            }
+            break;
+        case kRegQword:
+            if (data.size() == 8) return hexNumber(littleEndian(data));
+            break;
+        default:
+            break;
+    }
+    return hexBytes(data);
+}
+
+std::optional<std::string> parseData(uint32_t type, std::string_view text, std::string& error) {
+    switch (type) {
+        case reg::kRegSz:
+        case reg::kRegExpandSz:
+            return std::string(text) + '\0';
+        case reg::kRegMultiSz: {
+            std::string data;
+            size_t start = 0;
+            while (start < text.size()) {
+                size_t end = text.find(kListSeparator, start);
+                if (end == std::string_view::npos) end = text.size();
+                if (end == start) {
+                    error = "a REG_MULTI_SZ list holds no empty text (it would end the list)";
+                    return std::nullopt;
+                }
+                data += std::string(text.substr(start, end - start)) + '\0';
+                start = end + kListSeparator.size();
+            }
+            return data + '\0';
+        }
+        case reg::kRegDword:
+        case kRegQword: {
+            const bool dword = type == reg::kRegDword;
+            const std::optional<uint64_t> value = number(text, dword ? 0xFFFFFFFFu : ~uint64_t(0));
+            if (value) return littleEndianBytes(*value, dword ? 4 : 8);
+            error = std::string("a ") +
+                    (dword ? "REG_DWORD is a number from 0 to 4294967295"
+                           : "REG_QWORD is a number from 0 to 18446744073709551615") +
+                    ", decimal or hexadecimal after 0x";
+            return std::nullopt;
+        }
+        default: {
+            std::string data;
+            for (size_t i = 0; i + 1 < text.size() && hexDigit(text[i]) >= 0 && hexDigit(text[i + 1]) >= 0; i += 2)
+                data += static_cast<char>(hexDigit(text[i]) * 16 + hexDigit(text[i + 1]));
+            if (data.size() * 2 == text.size()) return data;
+            error = typeName(type) + " data is pairs of hexadecimal digits, such as 0a1b2c";
+            return std::nullopt;
+        }
+    }
+}
