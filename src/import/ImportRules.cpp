@@ -73,6 +73,22 @@ int hexDigitValue(char c) {
     return -1;
 }
 
+// The sequence of a replacement table that decodes to the character, if any.
+template <size_t N>
+const char* encodedAs(char c, const std::array<Replacement, N>& Table) {
+    for (const auto& [Search, With] : Table)
+        if (With[0] == c && With[1] == '\0' && c != ' ') return Search;
+    return nullptr;
+}
+
+// Names stay within what every XML parser takes: ASCII letters and digits, "-", ".", "_" and the
+// Latin-1 letters.
+bool isNameCharacter(unsigned char c, bool First) {
+    const bool Letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+    if (Letter || c == '_') return true;
+    return !First && ((c >= '0' && c <= '9') || c == '-' || c == '.');
+}
+
 }  // namespace
 
 std::string DecodeName(const std::string& ElementName) { return replaceInOrder(ElementName, kNameReplacements); }
@@ -190,4 +206,52 @@ bool PathDriveAvailable(const std::string& Path, const std::string& Letters) {
     if (Colon == std::string::npos || Colon == 0) return true;
     const char Drive = Path[0] >= 'A' && Path[0] <= 'Z' ? static_cast<char>(Path[0] - 'A' + 'a') : Path[0];
     return Letters.find(Drive) != std::string::npos;
+}
+
+bool IsScopeElementName(const std::string& Name) {
+    for (const ScopeName& Row : kScopeNames)
+        if (Name == Row.Name) return true;
+    return false;
+}
+
+std::string ScopeElementName(cfgDataScope Scope) {
+    for (const ScopeName& Row : kScopeNames)
+        if (Scope == Row.Scope) return Row.Name;
+    return kScopeNames[0].Name;
+}
+
+std::optional<std::string> EncodeName(const std::string& Name) {
+    if (Name.empty() || platform::ansiUpperCase(Name.substr(0, 3)) == "XML") return std::nullopt;
+    std::string Encoded;
+    for (const char c : Name) {
+        if (c == ' ') {
+            Encoded += '_';
+            continue;
+        }
+        if (const char* With = encodedAs(c, kNameReplacements)) {
+            Encoded += With;
+            continue;
+        }
+        if (!isNameCharacter(static_cast<unsigned char>(c), Encoded.empty())) return std::nullopt;
+        Encoded += c;
+    }
+    if (DecodeName(Encoded) != Name) return std::nullopt;
+    return Encoded;
+}
+
+std::optional<std::string> EncodeText(const std::string& Text) {
+    std::string Encoded;
+    for (const char c : Text) {
+        if (c == ' ') {
+            Encoded += '_';
+            continue;
+        }
+        if (const char* With = encodedAs(c, kTextReplacements)) {
+            Encoded += With;
+            continue;
+        }
+        Encoded += c;
+    }
+    if (DecodeText(Encoded) != Text) return std::nullopt;
+    return Encoded;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "prefs/ConfigCommon.h"
@@ -40,6 +41,21 @@ THexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize
 // "PerUserRoam", "PerUserNonRoam" and "PerMachine" (exact case) name their scopes; every other
 // name is cfgPerUserRoam.
 cfgDataScope ScopeFromName(const std::string& Name);
+
+// Whether the name is one of the three scope names (exact case).
+bool IsScopeElementName(const std::string& Name);
+
+// The scope's element name: the name ScopeFromName reads as that scope.
+std::string ScopeElementName(cfgDataScope Scope);
+
+// The rules backwards, for writing a configuration file: the element name that DecodeName reads
+// as Name, and the text that DecodeText reads as Text. Both answer nothing when no name or text
+// decodes to the given one (a "_" can never be produced, for one), and EncodeName also when the
+// name would not be a plain XML element name (ASCII and Latin-1 letters, digits, "-", ".", "_",
+// beginning with a letter or "_", not beginning with "xml"). EncodeText gives the text as the
+// parser hands it on, before any XML escaping.
+std::optional<std::string> EncodeName(const std::string& Name);
+std::optional<std::string> EncodeText(const std::string& Text);
 
 // The subkey of the product key for a decoded key name: empty for "cfgAll" (exact case), else the
 // last section name that equals it without regard to letter case, else "$Unknown\" and the name.
