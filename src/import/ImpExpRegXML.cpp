@@ -24,14 +24,14 @@ namespace {
 
 using platform::XmlNode;
 
-constexpr char kRootName[] = "Quillmark_Preferences";
-constexpr char kTypeAttribute[] = "type";
+constexpr const char* kRootName = PrefsRootName;
+constexpr const char* kTypeAttribute = TypeAttributeName;
 constexpr char kCommentName[] = "#comment";
 
-constexpr char kTypeInteger[] = "integer";
-constexpr char kTypeString[] = "string";
-constexpr char kTypeBoolean[] = "boolean";
-constexpr char kTypeBinary[] = "binary";
+constexpr const char* kTypeInteger = IntegerTypeName;
+constexpr const char* kTypeString = StringTypeName;
+constexpr const char* kTypeBoolean = BooleanTypeName;
+constexpr const char* kTypeBinary = BinaryTypeName;
 
 constexpr char kErrorHead[] = "Could not import the program configuration due to the following error:";
 constexpr char kFileNameLabel[] = "Filename: ";

@@ -95,7 +95,7 @@ std::string DecodeName(const std::string& ElementName) { return replaceInOrder(E
 
 std::string DecodeText(const std::string& Text) { return replaceInOrder(Text, kTextReplacements); }
 
-int32_t IntegerFromText(const std::string& Text) {
+std::optional<int32_t> ParseIntegerText(const std::string& Text) {
     size_t i = 0;
     const size_t n = Text.size();
     while (i < n && isBlank(Text[i])) ++i;
@@ -109,29 +109,31 @@ int32_t IntegerFromText(const std::string& Text) {
         Hexadecimal = true;
         i += 2;
     }
-    if (i == n) return 0;
+    if (i == n) return std::nullopt;
 
     uint32_t Magnitude = 0;
     if (Hexadecimal) {
-        if (n - i > 8) return 0;
+        if (n - i > 8) return std::nullopt;
         for (; i < n; ++i) {
             const int Digit = hexDigitValue(Text[i]);
-            if (Digit < 0) return 0;
+            if (Digit < 0) return std::nullopt;
             Magnitude = (Magnitude << 4) | static_cast<uint32_t>(Digit);
         }
     } else {
         const uint64_t Limit = Negative ? 2147483648u : 2147483647u;
         uint64_t Value = 0;
         for (; i < n; ++i) {
-            if (Text[i] < '0' || Text[i] > '9') return 0;
+            if (Text[i] < '0' || Text[i] > '9') return std::nullopt;
             Value = Value * 10 + static_cast<uint64_t>(Text[i] - '0');
-            if (Value > Limit) return 0;
+            if (Value > Limit) return std::nullopt;
         }
         Magnitude = static_cast<uint32_t>(Value);
     }
     // The sign applies to the 32-bit pattern: "-$FFFFFFFF" reads as 1.
     return static_cast<int32_t>(Negative ? 0u - Magnitude : Magnitude);
 }
+
+int32_t IntegerFromText(const std::string& Text) { return ParseIntegerText(Text).value_or(0); }
 
 THexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize) {
     size_t Length = 0;
@@ -184,8 +186,10 @@ bool IsImportedKey(const std::string& KeyName) {
     return true;
 }
 
+std::string ProductElementName() { return ReplaceAll(AppProductName, " ", "_"); }
+
 bool IsProductElementName(const std::string& ElementName) {
-    return platform::ansiUpperCase(ElementName) == platform::ansiUpperCase(ReplaceAll(AppProductName, " ", "_"));
+    return platform::ansiUpperCase(ElementName) == platform::ansiUpperCase(ProductElementName());
 }
 
 std::string DriveLetters(uint32_t LogicalDrives) {

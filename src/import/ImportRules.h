@@ -9,6 +9,14 @@
 
 #include "prefs/ConfigCommon.h"
 
+// The document type and root element of a configuration file, and its type attribute's values.
+inline constexpr char PrefsRootName[] = "Quillmark_Preferences";
+inline constexpr char TypeAttributeName[] = "type";
+inline constexpr char IntegerTypeName[] = "integer";
+inline constexpr char StringTypeName[] = "string";
+inline constexpr char BooleanTypeName[] = "boolean";
+inline constexpr char BinaryTypeName[] = "binary";
+
 // The key name that stands for the product key itself.
 inline constexpr char cfgAllKeyName[] = "cfgAll";
 
@@ -27,6 +35,8 @@ std::string DecodeText(const std::string& Text);
 // range, or at most eight hexadecimal digits after "$", "x", "X", "0x" or "0X", taken as a 32-bit
 // pattern; nothing may follow. Any other text reads as 0.
 int32_t IntegerFromText(const std::string& Text);
+// The same rule, answering nothing for a text that reads as 0 only because the rule rejects it.
+std::optional<int32_t> ParseIntegerText(const std::string& Text);
 
 // The hexadecimal rule: blanks removed, the byte count is half the remaining length; the text is
 // valid when half its number of hexadecimal digits (other characters ignored) is that count. The
@@ -64,6 +74,9 @@ std::string SectionSubkey(const std::string& KeyName);
 // False for the key names that are never imported: "Schedules" (exact case), and every name that
 // holds "$TEMP" or "$UNKNOWN" in any letter case.
 bool IsImportedKey(const std::string& KeyName);
+
+// The product element's name: the product name with blanks as "_".
+std::string ProductElementName();
 
 // Whether an element name is the product element's: the product name with blanks as "_", in any
 // letter case.

@@ -1,0 +1,9 @@
+// qmprefs' entry: the arguments as given, standard output and standard error.
+#include <iostream>
+
+#include "tools/qmprefs/qmprefs.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> Arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return RunQmPrefs(Arguments, std::cout, std::cerr);
+}
