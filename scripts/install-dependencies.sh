@@ -4,7 +4,7 @@ set -e
 packages="cmake make g++ pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
           libsqlite3-dev sqlite3 libxml2-dev libxml2-utils
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine wine64
-          clang libclang-rt-14-dev util-linux time bc"
+          clang libclang-rt-14-dev util-linux time bc ansible-core"
 missing=""
 for package in $packages; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"

@@ -12,6 +12,9 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON >/dev/null
 cmake --build build/asan -j"$jobs" >/dev/null
 (cd build/asan && ctest --output-on-failure -j"$jobs")
 
+echo "== the Ansible example against localhost"
+sh examples/ansible/run_example_test.sh build/asan/bin/qmprefs
+
 echo "== fuzz targets, a short run each"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON >/dev/null
 cmake --build build/fuzz -j"$jobs" >/dev/null
