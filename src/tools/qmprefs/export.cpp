@@ -79,9 +79,10 @@ std::optional<std::string> elementText(const std::string& Text, std::string& Why
         Why = "no text of the format decodes to this one (it holds \"_\", or a sequence the decoding replaces)";
         return std::nullopt;
     }
-    // The reader drops a text that is nothing but whitespace.
-    if (!Encoded->empty() && std::all_of(Encoded->begin(), Encoded->end(), isXmlWhitespace)) {
-        Why = "a text of nothing but tabs and line breaks reads as empty";
+    // Blanks are written as "_", but tabs and line breaks stay themselves, and the Windows reader
+    // drops them at either end of a text (and so a text of nothing else) even as references.
+    if (!Encoded->empty() && (isXmlWhitespace(Encoded->front()) || isXmlWhitespace(Encoded->back()))) {
+        Why = "a tab or line break at either end of a text is dropped when the file is read";
         return std::nullopt;
     }
     const std::optional<std::string> Utf8 = platform::ansiToUtf8(xmlEscaped(*Encoded));
