@@ -105,7 +105,8 @@ for n in $sizes; do
     written=$("$bin/qmreg" export 'HKEY_CURRENT_USER\Software\Velmora Labs' | grep -c '^"')
     [ "$written" -eq "$n" ] || { echo "the import wrote $written values of $n" >&2; exit 1; }
     prepare="rm -rf '$registry' && mkdir -p '$registry' && '$bin/qmreg' import '$seed'"
-    measure "$repeat" sh -c '"$1" import --atomic "$2" >/dev/null' qmprefs "$bin/qmprefs" "$xml"
+    # Exit code 2: the file changed the preferences, as it must here.
+    measure "$repeat" sh -c '"$1" import --atomic "$2" >/dev/null; [ $? -eq 2 ]' qmprefs "$bin/qmprefs" "$xml"
     atomic=$best
     written=$("$bin/qmreg" export 'HKEY_CURRENT_USER\Software\Velmora Labs' | grep -c '^"')
     [ "$written" -eq "$n" ] || { echo "the atomic import wrote $written values of $n" >&2; exit 1; }

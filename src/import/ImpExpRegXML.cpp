@@ -102,6 +102,7 @@ private:
             // A value of the product key itself, in a bracket of its own.
             KeyName = cfgAllKeyName;
             Section.clear();
+            KeyPath = ProductKeyPath;
             if (Receiver.OpenKey(Scope, ProductKeyPath + "\\")) {
                 ImportValueElement(Child);
                 Receiver.CloseKey();
@@ -118,7 +119,8 @@ private:
         }
         // Every value of the key shares its section, so it is looked up once.
         Section = SectionSubkey(KeyName);
-        if (Receiver.OpenKey(Scope, ProductKeyPath + "\\" + Section))
+        KeyPath = ProductKeyPath + "\\" + Section;
+        if (Receiver.OpenKey(Scope, KeyPath))
             for (XmlNode Child = Key.firstChild(); Child; Child = Child.nextSibling()) ImportValueElement(Child);
         Receiver.CloseKey();
     }
@@ -130,7 +132,7 @@ private:
         Value.ScopeElement = ScopeName;
         Value.KeyName = KeyName;
         Value.Section = Section;
-        Value.KeyPath = Section.empty() ? ProductKeyPath : ProductKeyPath + "\\" + Section;
+        Value.KeyPath = KeyPath;
         Value.Name = DecodeName(std::string(Element.name()));
         Value.TextElement = IsTextElement(Element);
         Value.Text = DecodeText(TextOf(Element));
@@ -189,6 +191,7 @@ private:
     cfgDataScope Scope = cfgPerUserRoam;
     std::string KeyName;
     std::string Section;
+    std::string KeyPath;  // where the key's values land, for messages
     TImportValue Value;
     std::array<uint8_t, MaxBinaryValueSize> Buffer{};
 };

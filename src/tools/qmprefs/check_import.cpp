@@ -23,10 +23,9 @@ constexpr char kMachineFallBack[] =
 // What a person rarely means although the rules take it without a word.
 std::vector<std::string> valueWarnings(const TImportValue& Value) {
     std::vector<std::string> Warnings;
-    const std::string Where = Value.KeyName + "\\" + Value.Name;
     const bool Numeric = Value.Action == TImportAction::WriteInteger || Value.Action == TImportAction::WriteBoolean;
     if (Numeric && !ParseIntegerText(Value.Text))
-        Warnings.push_back("\"" + Where + "\": " +
+        Warnings.push_back("\"" + Value.KeyName + "\\" + Value.Name + "\": " +
                            (Value.Text.empty() ? std::string("the text is empty")
                                                : "the text \"" + Value.Text + "\" is not an integer the rules read") +
                            "; it is taken as 0");
@@ -62,9 +61,12 @@ public:
 
     void Value(const TImportValue& Value) override {
         TAssessment Assessment = Comparer.Assess(Value);
-        if (Value.Section.compare(0, sizeof kUnknownSubkeyHead - 1, kUnknownSubkeyHead) == 0)
+        // Once per key element: the section is the same for each of its values.
+        if (Value.Section != WarnedSection && Value.Section.compare(0, sizeof kUnknownSubkeyHead - 1, kUnknownSubkeyHead) == 0) {
+            WarnedSection = Value.Section;
             Report.Warning("key \"" + Value.KeyName + "\" is not a known section; its values go to \"" + Value.Section +
                            "\"");
+        }
         if (Store) {
             const size_t Before = Boxes;
             Store->Value(Value);
@@ -92,6 +94,7 @@ private:
     TImportReceiver* Store;
     const size_t& Boxes;
     TPrefsComparer Comparer;
+    std::string WarnedSection;
 };
 
 // Boxes go to Err at once, never waiting for an answer; the guard counts them.

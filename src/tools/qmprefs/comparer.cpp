@@ -1,7 +1,6 @@
 // qmprefs' comparer: the store's layering rules, answered from reads alone.
 #include "tools/qmprefs/comparer.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "import/ImportRules.h"
@@ -156,11 +155,11 @@ std::string DisplayValue(const reg::Value& Value, size_t ShownBytes) {
     }
     if (Value.type == reg::kRegSz || Value.type == reg::kRegExpandSz)
         return "\"" + Value.data.substr(0, Value.data.find('\0')) + "\"";
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string Hex;
-    char Digits[3];
     for (size_t i = 0; i < Value.data.size() && (ShownBytes == 0 || i < ShownBytes); ++i) {
-        std::snprintf(Digits, sizeof Digits, "%02X", static_cast<unsigned char>(Value.data[i]));
-        Hex += Digits;
+        Hex += kDigits[static_cast<unsigned char>(Value.data[i]) >> 4];
+        Hex += kDigits[static_cast<unsigned char>(Value.data[i]) & 15];
     }
     if (ShownBytes != 0 && Value.data.size() > ShownBytes) Hex += "... (" + std::to_string(Value.data.size()) + " bytes)";
     return Hex.empty() ? "(empty)" : Hex;

@@ -15,8 +15,6 @@ constexpr char kProductKeyShown[] = "(product key)";
 
 const char* verdictName(TVerdict Verdict) { return kVerdictNames[static_cast<size_t>(Verdict)]; }
 
-std::string shownKey(const TImportValue& Value) { return Value.Section.empty() ? kProductKeyShown : Value.Section; }
-
 std::string typed(const platform::registry::Value& Value, size_t ShownBytes) {
     return TypeName(Value.type) + " " + DisplayValue(Value, ShownBytes);
 }
@@ -51,6 +49,7 @@ std::string jsonValue(const std::optional<platform::registry::Value>& Value) {
 
 // Control characters in a line of the report as "\xNN", so that every value keeps to its line.
 std::string printable(const std::string& Text) {
+    if (std::none_of(Text.begin(), Text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) return Text;
     std::string Result;
     for (const char c : Text) {
         if (static_cast<unsigned char>(c) < 0x20) {
@@ -70,9 +69,20 @@ std::string jsonList(const std::vector<std::string>& Texts) {
     return List + "]";
 }
 
+// Appends a text to a line of the report: control characters escaped, the rest in UTF-8. Plain
+// ASCII, by far the most common, is appended as it is.
+void appendShown(std::string& Line, const std::string& Text) {
+    if (std::all_of(Text.begin(), Text.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        Line += Text;
+    else
+        Line += Utf8Of(printable(Text));
+}
+
 }  // namespace
 
 std::string Utf8Of(const std::string& AnsiText) {
+    if (std::none_of(AnsiText.begin(), AnsiText.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return AnsiText;
     if (std::optional<std::string> Converted = platform::ansiToUtf8(AnsiText)) return *Converted;
     std::string Plain = AnsiText;
     for (char& c : Plain)
@@ -121,14 +131,25 @@ void TPrefsReport::Value(const TImportValue& Value, const TAssessment& A, const 
             << ",\"warnings\":" << jsonList(ValueWarnings) << "}\n";
         return;
     }
-    Out << verdictName(A.Verdict) << std::string(7 - std::string(verdictName(A.Verdict)).size(), ' ')
-        << ScopeElementName(Value.Scope) << ' ' << A.Hive << ' ' << Utf8Of(shownKey(Value)) << " \""
-        << Utf8Of(printable(Value.Name)) << "\" " << (Value.Type.empty() ? "(no type)" : Utf8Of(printable(Value.Type))) << ' '
-        << Utf8Of(printable(detail(A))) << '\n';
+    std::string Line = verdictName(A.Verdict);
+    Line.resize(7, ' ');
+    Line += ScopeElementName(Value.Scope);
+    Line += ' ';
+    Line += A.Hive;
+    Line += ' ';
+    appendShown(Line, Value.Section.empty() ? std::string(kProductKeyShown) : Value.Section);
+    Line += " \"";
+    appendShown(Line, Value.Name);
+    Line += "\" ";
+    appendShown(Line, Value.Type.empty() ? std::string("(no type)") : Value.Type);
+    Line += ' ';
+    appendShown(Line, detail(A));
+    Line += '\n';
+    Out << Line;
 }
 
 void TPrefsReport::Warning(const std::string& Text) {
-    if (std::find(Warnings.begin(), Warnings.end(), Text) == Warnings.end()) Warnings.push_back(Text);
+    if (Warned.insert(Text).second) Warnings.push_back(Text);
 }
 
 void TPrefsReport::Finish(int ExitCode, const std::string& Error) {

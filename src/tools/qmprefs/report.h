@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "tools/qmprefs/comparer.h"
@@ -32,6 +33,7 @@ private:
     size_t Counts[6] = {};
     size_t Values = 0;
     std::vector<std::string> Warnings;
+    std::unordered_set<std::string> Warned;
 };
 
 // The text for a JSON string: UTF-8 between quotes, with every character JSON requires escaped.
