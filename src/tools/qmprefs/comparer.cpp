@@ -5,6 +5,7 @@
 
 #include "import/ImportRules.h"
 #include "platform/error_codes.h"
+#include "prefs/ConfigCommon.h"
 #include "prefs/RegistryHandle.h"
 
 namespace reg = platform::registry;
@@ -83,7 +84,7 @@ bool TPrefsComparer::OpenKey(cfgDataScope Scope, const std::string& Key) {
     FallBack = Scope == cfgPerMachine && !MachineMode;
     for (const auto& [Root, Slot] : {std::pair{reg::Root::LocalMachine, &Machine}, std::pair{reg::Root::CurrentUser, &User}}) {
         if (Root == reg::Root::CurrentUser && MachineMode) break;
-        const platform::Status Status = reg::openKey(reg::Key(Root), Path, reg::kKeyRead, *Slot);
+        const platform::Status Status = openForReading(Root, Path, *Slot);
         if (!Status.ok() && hiveUnreadable(Status.error)) {
             const std::string Location = reg::hiveLocation(Root);
             Error = "The registry hive " + (Location.empty() ? std::string(Root == reg::Root::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER") : "\"" + Location + "\"") +
@@ -92,6 +93,23 @@ bool TPrefsComparer::OpenKey(cfgDataScope Scope, const std::string& Key) {
         }
     }
     return true;
+}
+
+platform::Status TPrefsComparer::openForReading(reg::Root Root, const std::string& Path, reg::Key& Result) {
+    const std::string Head = std::string(ProductKey) + "\\";
+    if (Path.compare(0, Head.size(), Head) != 0) return reg::openKey(reg::Key(Root), Path, reg::kKeyRead, Result);
+    reg::Key& Product = Root == reg::Root::LocalMachine ? ProductMachine : ProductUser;
+    for (int Attempt = 0; Attempt < 2; ++Attempt) {
+        if (!Product.isOpen()) {
+            const platform::Status Status = reg::openKey(reg::Key(Root), ProductKey, reg::kKeyRead, Product);
+            if (!Status.ok()) return Status;
+        }
+        const platform::Status Status = reg::openKey(Product, Path.substr(Head.size()), reg::kKeyRead, Result);
+        // The product key may have been deleted (and made again) since it was opened.
+        if (Status.error != platform::kErrorKeyDeleted) return Status;
+        Product.close();
+    }
+    return reg::openKey(reg::Key(Root), Path, reg::kKeyRead, Result);
 }
 
 TAssessment TPrefsComparer::Assess(const TImportValue& Value) const {

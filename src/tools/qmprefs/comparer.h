@@ -33,6 +33,11 @@ public:
     const std::string& HiveError() const { return Error; }
 
 private:
+    // Opens Path for reading; paths below the product key start from that key, opened once.
+    platform::Status openForReading(platform::registry::Root Root, const std::string& Path, platform::registry::Key& Result);
+
+    platform::registry::Key ProductUser;
+    platform::registry::Key ProductMachine;
     platform::registry::Key User;
     platform::registry::Key Machine;
     bool MachineMode = false;
