@@ -1,11 +1,8 @@
 // qmprefs check and qmprefs import: the import's own walk, handed to a comparer alone (check) or to
 // the comparer and then the store (import), with every value reported.
-#include <functional>
-
 #include "import/ImpExpRegXML.h"
 #include "import/ImportRules.h"
 #include "platform/dialogs.h"
-#include "platform/registry.h"
 #include "platform/shell_folders.h"
 #include "settings/ConfigManager.h"
 #include "tools/qmprefs/batch.h"

@@ -20,8 +20,6 @@ std::string withoutTrailingBackslash(std::string Key) {
     return Key;
 }
 
-bool hiveUnreadable(uint32_t Error) { return Error == platform::kErrorBadDb || Error == platform::kErrorRegistryCorrupt; }
-
 // Whether the user may write below Key in the machine's hive, found without writing: the key, or
 // its nearest existing parent, opened with the rights a write needs.
 bool machineWritable(const std::string& Key) {
@@ -85,10 +83,8 @@ bool TPrefsComparer::OpenKey(cfgDataScope Scope, const std::string& Key) {
     for (const auto& [Root, Slot] : {std::pair{reg::Root::LocalMachine, &Machine}, std::pair{reg::Root::CurrentUser, &User}}) {
         if (Root == reg::Root::CurrentUser && MachineMode) break;
         const platform::Status Status = openForReading(Root, Path, *Slot);
-        if (!Status.ok() && hiveUnreadable(Status.error)) {
-            const std::string Location = reg::hiveLocation(Root);
-            Error = "The registry hive " + (Location.empty() ? std::string(Root == reg::Root::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER") : "\"" + Location + "\"") +
-                    " is damaged or is not a registry hive (error " + std::to_string(Status.error) + ").";
+        if (!Status.ok() && HiveUnreadable(Status.error)) {
+            Error = HiveUnreadableText(Root, Status.error);
             return false;
         }
     }
@@ -194,4 +190,14 @@ std::string SkipReasonText(const TImportValue& Value) {
         case TSkipReason::None: break;
     }
     return {};
+}
+
+bool HiveUnreadable(uint32_t Error) { return Error == platform::kErrorBadDb || Error == platform::kErrorRegistryCorrupt; }
+
+std::string HiveUnreadableText(reg::Root Root, uint32_t Error) {
+    const std::string Location = reg::hiveLocation(Root);
+    const std::string Named =
+        Location.empty() ? (Root == reg::Root::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER") : "\"" + Location + "\"";
+    return "qmprefs: the registry hive " + Named + " is damaged or is not a registry hive (error " +
+           std::to_string(Error) + "); nothing was written.";
 }

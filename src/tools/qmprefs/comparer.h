@@ -53,5 +53,10 @@ platform::registry::Value StoredForm(const TImportValue& Value);
 std::string DisplayValue(const platform::registry::Value& Value, size_t ShownBytes);
 // "integer", "string", "binary", or "type N" for the registry's other types.
 std::string TypeName(uint32_t Type);
+// The complaint about a hive that cannot be read at all, for messages.
+std::string HiveUnreadableText(platform::registry::Root Root, uint32_t Error);
+// Whether a registry error means that the hive itself cannot be read.
+bool HiveUnreadable(uint32_t Error);
+
 // Why the rules skip a value.
 std::string SkipReasonText(const TImportValue& Value);

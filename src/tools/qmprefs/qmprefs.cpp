@@ -2,10 +2,10 @@
 #include "tools/qmprefs/qmprefs.h"
 
 #include "platform/application.h"
-#include "platform/error_codes.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "prefs/ConfigCommon.h"
+#include "tools/qmprefs/comparer.h"
 
 namespace reg = platform::registry;
 
@@ -104,12 +104,7 @@ std::string UnreadableHive() {
     for (const reg::Root Root : {reg::Root::CurrentUser, reg::Root::LocalMachine}) {
         reg::Key Product;
         const platform::Status Status = reg::openKey(reg::Key(Root), ProductKey, reg::kKeyRead, Product);
-        if (Status.error != platform::kErrorBadDb && Status.error != platform::kErrorRegistryCorrupt) continue;
-        const std::string Location = reg::hiveLocation(Root);
-        return "qmprefs: the registry hive " +
-               (Location.empty() ? std::string(Root == reg::Root::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER")
-                                 : "\"" + Location + "\"") +
-               " is damaged or is not a registry hive (error " + std::to_string(Status.error) + "); nothing was written.";
+        if (HiveUnreadable(Status.error)) return HiveUnreadableText(Root, Status.error);
     }
     return {};
 }
