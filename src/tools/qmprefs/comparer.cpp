@@ -167,8 +167,13 @@ std::string DisplayValue(const reg::Value& Value, size_t ShownBytes) {
         for (size_t i = 4; i-- > 0;) Number = Number << 8 | static_cast<unsigned char>(Value.data[i]);
         return std::to_string(static_cast<int32_t>(Number));
     }
-    if (Value.type == reg::kRegSz || Value.type == reg::kRegExpandSz)
-        return "\"" + Value.data.substr(0, Value.data.find('\0')) + "\"";
+    if (Value.type == reg::kRegSz || Value.type == reg::kRegExpandSz) {
+        // Appended piece by piece: the 32-bit compiler's overlap check misreads "\"" + text.
+        std::string Quoted(1, '"');
+        Quoted.append(Value.data, 0, Value.data.find('\0'));
+        Quoted += '"';
+        return Quoted;
+    }
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string Hex;
     for (size_t i = 0; i < Value.data.size() && (ShownBytes == 0 || i < ShownBytes); ++i) {

@@ -65,7 +65,10 @@ std::string printable(const std::string& Text) {
 
 std::string jsonList(const std::vector<std::string>& Texts) {
     std::string List = "[";
-    for (size_t i = 0; i < Texts.size(); ++i) List += (i ? "," : "") + JsonString(Texts[i]);
+    for (size_t i = 0; i < Texts.size(); ++i) {
+        if (i) List += ',';
+        List += JsonString(Texts[i]);
+    }
     return List + "]";
 }
 
