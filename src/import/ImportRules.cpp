@@ -1,6 +1,7 @@
 // The configuration file's rules for names, texts, values, scopes and subkeys.
 #include "import/ImportRules.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -56,7 +57,15 @@ template <size_t N>
 std::string replaceInOrder(const std::string& Text, const std::array<Replacement, N>& Table) {
     if (Text.find_first_of(kReplacementStarts) == std::string::npos) return Text;
     std::string Result = Text;
-    for (const auto& [Search, With] : Table) Result = ReplaceAll(Result, Search, With);
+    // A sequence that does not occur leaves the text as it is; looking first spares the copy. One
+    // character for another is replaced in place.
+    for (const auto& [Search, With] : Table) {
+        if (Result.find(Search) == std::string::npos) continue;
+        if (Search[1] == '\0' && With[1] == '\0')
+            std::replace(Result.begin(), Result.end(), Search[0], With[0]);
+        else
+            Result = ReplaceAll(Result, Search, With);
+    }
     return Result;
 }
 

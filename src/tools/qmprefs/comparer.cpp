@@ -80,8 +80,10 @@ bool TPrefsComparer::OpenKey(cfgDataScope Scope, const std::string& Key) {
     Error.clear();
     MachineMode = Scope == cfgPerMachine && machineWritable(Path);
     FallBack = Scope == cfgPerMachine && !MachineMode;
+    if (Scope == cfgPerMachine) MachineProductMissing = false;
     for (const auto& [Root, Slot] : {std::pair{reg::Root::LocalMachine, &Machine}, std::pair{reg::Root::CurrentUser, &User}}) {
         if (Root == reg::Root::CurrentUser && MachineMode) break;
+        if (Root == reg::Root::LocalMachine && MachineProductMissing) continue;
         const platform::Status Status = openForReading(Root, Path, *Slot);
         if (!Status.ok() && HiveUnreadable(Status.error)) {
             Error = HiveUnreadableText(Root, Status.error);
@@ -98,6 +100,7 @@ platform::Status TPrefsComparer::openForReading(reg::Root Root, const std::strin
     for (int Attempt = 0; Attempt < 2; ++Attempt) {
         if (!Product.isOpen()) {
             const platform::Status Status = reg::openKey(reg::Key(Root), ProductKey, reg::kKeyRead, Product);
+            if (Root == reg::Root::LocalMachine) MachineProductMissing = Status.error == platform::kErrorFileNotFound;
             if (!Status.ok()) return Status;
         }
         const platform::Status Status = reg::openKey(Product, Path.substr(Head.size()), reg::kKeyRead, Result);

@@ -36,6 +36,9 @@ private:
     // Opens Path for reading; paths below the product key start from that key, opened once.
     platform::Status openForReading(platform::registry::Root Root, const std::string& Path, platform::registry::Key& Result);
 
+    // The machine's product key was missing at the last look; only a machine-scope open, after
+    // which the store may have made it, looks again.
+    bool MachineProductMissing = false;
     platform::registry::Key ProductUser;
     platform::registry::Key ProductMachine;
     platform::registry::Key User;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "import/ImportRules.h"
 #include "platform/ansi_text.h"
@@ -74,11 +75,15 @@ std::string jsonList(const std::vector<std::string>& Texts) {
 
 // Appends a text to a line of the report: control characters escaped, the rest in UTF-8. Plain
 // ASCII, by far the most common, is appended as it is.
-void appendShown(std::string& Line, const std::string& Text) {
-    if (std::all_of(Text.begin(), Text.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
-        Line += Text;
-    else
-        Line += Utf8Of(printable(Text));
+void appendShown(std::string& Line, std::string_view Text) {
+    for (const char c : Text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b >= 0x7F) {
+            Line += Utf8Of(printable(std::string(Text)));
+            return;
+        }
+    }
+    Line.append(Text);
 }
 
 }  // namespace
@@ -134,17 +139,19 @@ void TPrefsReport::Value(const TImportValue& Value, const TAssessment& A, const 
             << ",\"warnings\":" << jsonList(ValueWarnings) << "}\n";
         return;
     }
-    std::string Line = verdictName(A.Verdict);
+    std::string Line;
+    Line.reserve(160);
+    Line = verdictName(A.Verdict);
     Line.resize(7, ' ');
     Line += ScopeElementName(Value.Scope);
     Line += ' ';
     Line += A.Hive;
     Line += ' ';
-    appendShown(Line, Value.Section.empty() ? std::string(kProductKeyShown) : Value.Section);
+    appendShown(Line, Value.Section.empty() ? std::string_view(kProductKeyShown) : std::string_view(Value.Section));
     Line += " \"";
     appendShown(Line, Value.Name);
     Line += "\" ";
-    appendShown(Line, Value.Type.empty() ? std::string("(no type)") : Value.Type);
+    appendShown(Line, Value.Type.empty() ? std::string_view("(no type)") : std::string_view(Value.Type));
     Line += ' ';
     appendShown(Line, detail(A));
     Line += '\n';
