@@ -7,12 +7,19 @@
 #   xmllint xmllint --noout <file>: a DOM parse of the file, nothing written
 #   sqlite  the same N values into SQLite, one committed write each (WAL, synchronous=OFF): the
 #           least that per-write durability costs; "floor" is xmllint + sqlite
+#   atomic  qmprefs import --atomic <file> into the same fresh registry: every value in one
+#           transaction (its report goes to /dev/null)
+#   sqlite1 the same N values into SQLite in one transaction; "floor1" is xmllint + sqlite1, the
+#           floor of a whole-file import, and "/floor1" is atomic / floor1
+#   base    RegisterQuillmark of another build on the same file, when QM_BENCH_BASELINE names its
+#           program (say, the main branch's), for "ours" side by side with it
 #   wine    wine's regedit /s importing the same values as a REGEDIT4 file (N <= 100 000), its
 #           wine server already running; the values are then in the server's memory only
 #   +saved  the same, followed by the server's shutdown, which saves its registry to disk
 # Times are the best of RUNS runs (one run at 1 000 000 values), less what the harness itself costs
 # (the best time of /bin/true, a few milliseconds); peak memory is the resident set.
-# Usage: sh bench/run_import_bench.sh [WORK_FOLDER] [RUNS]   (QM_BENCH_SIZES="300 100000" for fewer)
+# Usage: sh bench/run_import_bench.sh [WORK_FOLDER] [RUNS]   (QM_BENCH_SIZES="300 100000" for fewer,
+# QM_BENCH_WINE=0 to leave wine out)
 set -eu
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -28,7 +35,7 @@ cmake --build "$build" -j2 >/dev/null
 bin=$build/bin
 
 have_wine=0
-if command -v wine >/dev/null 2>&1; then
+if [ "${QM_BENCH_WINE:-1}" = 1 ] && command -v wine >/dev/null 2>&1; then
     have_wine=1
     export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     [ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1
@@ -75,8 +82,9 @@ harness=$best
 seed=$work/seed.reg
 printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Bench]\n\n[HKEY_LOCAL_MACHINE\\Software\\Bench]\n' >"$seed"
 
-printf '%-9s %-7s %8s %7s %7s %8s %8s %8s %8s %8s %7s %7s %8s %8s\n' values keys "ours s" "us/val" "cold s" \
-    "xmllint" "sqlite" "floor" "wine s" "+saved" "/floor" "wine/x" "peak MB" "limit MB"
+printf '%-9s %-7s %8s %7s %7s %8s %8s %8s %8s %8s %7s %7s %8s %8s %8s %8s %8s %7s %8s\n' values keys "ours s" \
+    "us/val" "cold s" "xmllint" "sqlite" "floor" "wine s" "+saved" "/floor" "wine/x" "peak MB" "limit MB" "atomic" \
+    "sqlite1" "floor1" "/floor1" "base s"
 for n in $sizes; do
     k=$(( (n + 24) / 25 ))
     xml=$work/config_$n.xml
@@ -96,6 +104,17 @@ for n in $sizes; do
     [ -s "$work/err" ] && { echo "the import showed a message:" >&2; cat "$work/err" >&2; exit 1; }
     written=$("$bin/qmreg" export 'HKEY_CURRENT_USER\Software\Velmora Labs' | grep -c '^"')
     [ "$written" -eq "$n" ] || { echo "the import wrote $written values of $n" >&2; exit 1; }
+    prepare="rm -rf '$registry' && mkdir -p '$registry' && '$bin/qmreg' import '$seed'"
+    # Exit code 2: the file changed the preferences, as it must here.
+    measure "$repeat" sh -c '"$1" import --atomic "$2" >/dev/null; [ $? -eq 2 ]' qmprefs "$bin/qmprefs" "$xml"
+    atomic=$best
+    written=$("$bin/qmreg" export 'HKEY_CURRENT_USER\Software\Velmora Labs' | grep -c '^"')
+    [ "$written" -eq "$n" ] || { echo "the atomic import wrote $written values of $n" >&2; exit 1; }
+    base=-
+    if [ -n "${QM_BENCH_BASELINE:-}" ]; then
+        measure "$repeat" "$QM_BENCH_BASELINE" "$config"
+        base=$best
+    fi
     cold=-
     if [ "$n" -le 100000 ]; then
         prepare="rm -rf '$registry' && mkdir -p '$registry'"
@@ -111,6 +130,9 @@ for n in $sizes; do
     measure "$repeat" "$bin/sqlite_floor_tool" "$n" "$k" "$work/floor.db"
     sqlite_s=$best
     floor=$(echo "$xmllint_s + $sqlite_s" | bc)
+    measure "$repeat" "$bin/sqlite_floor_tool" "$n" "$k" "$work/floor.db" --one-transaction
+    sqlite1_s=$best
+    floor1=$(echo "$xmllint_s + $sqlite1_s" | bc)
 
     wine_s=-
     saved_s=-
@@ -132,9 +154,10 @@ for n in $sizes; do
         wineserver -p 600 2>/dev/null || true
     fi
     limit=$(( (4 * size) / 1048576 + 20 ))
-    printf '%-9s %-7s %8s %7s %7s %8s %8s %8s %8s %8s %7s %7s %8s %8s\n' "$n" "$k" "$ours" "$(per_value "$ours" "$n")" \
-        "$cold" "$xmllint_s" "$sqlite_s" "$floor" "$wine_s" "$saved_s" "$(ratio "$ours" "$floor")" "$versus_wine" \
-        "$((ours_peak / 1024))" "$limit"
+    printf '%-9s %-7s %8s %7s %7s %8s %8s %8s %8s %8s %7s %7s %8s %8s %8s %8s %8s %7s %8s\n' "$n" "$k" "$ours" \
+        "$(per_value "$ours" "$n")" "$cold" "$xmllint_s" "$sqlite_s" "$floor" "$wine_s" "$saved_s" \
+        "$(ratio "$ours" "$floor")" "$versus_wine" "$((ours_peak / 1024))" "$limit" "$atomic" "$sqlite1_s" "$floor1" \
+        "$(ratio "$atomic" "$floor1")" "$base"
     eval "t_$n=$ours"
 done
 echo "(the harness's own $harness s are taken off every time)"

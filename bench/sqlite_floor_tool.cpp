@@ -1,6 +1,7 @@
-// The floor of per-write durability: the benchmark's N values written into an SQLite database one
-// committed write each (WAL, synchronous=OFF, one prepared INSERT, no transaction around them).
-// Usage: sqlite_floor_tool N K DATABASE
+// The floors of the import's writes: the benchmark's N values written into an SQLite database (WAL,
+// synchronous=OFF, one prepared INSERT), either one committed write each (per-write durability) or
+// all of them in one transaction (a whole file at once).
+// Usage: sqlite_floor_tool N K DATABASE [--one-transaction]
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -10,8 +11,9 @@
 #include "bench_values.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: sqlite_floor_tool N K DATABASE\n");
+    const bool oneTransaction = argc == 5 && std::string(argv[4]) == "--one-transaction";
+    if (argc != 4 && !oneTransaction) {
+        std::fprintf(stderr, "usage: sqlite_floor_tool N K DATABASE [--one-transaction]\n");
         return 2;
     }
     const size_t count = std::strtoull(argv[1], nullptr, 10);
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
                            nullptr) != SQLITE_OK)
         return 1;
     int status = 0;
+    if (oneTransaction && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return 1;
     bench::forEachValue(count, keys, [&](const bench::BenchValue& value) {
         const std::string key = "Software\\Velmora Labs\\Quillmark 4\\$Unknown\\" + value.keyName;
         std::string data;
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
         sqlite3_reset(insert);
     });
     sqlite3_finalize(insert);
+    if (oneTransaction && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) status = 1;
     sqlite3_close(db);
     return status;
 }

@@ -51,6 +51,9 @@ stage "native, sanitized (Debug)"
 configure_build build/asan -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON
 (cd build/asan && ctest --output-on-failure -j"$jobs" --timeout 900)
 
+stage "the Ansible example against localhost"
+sh examples/ansible/run_example_test.sh build/asan/bin/qmprefs
+
 stage "native Release, and the Debian package installed and removed"
 configure_build build/release -DCMAKE_BUILD_TYPE=Release -DQM_UNITY=ON -DQM_PACKAGE_TEST=ON
 (cd build/release && ctest --output-on-failure -j"$jobs" --timeout 900)

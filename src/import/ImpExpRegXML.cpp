@@ -4,6 +4,7 @@
 
 #include <array>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "globals/PathTokens.h"
@@ -23,14 +24,14 @@ namespace {
 
 using platform::XmlNode;
 
-constexpr char kRootName[] = "Quillmark_Preferences";
-constexpr char kTypeAttribute[] = "type";
+constexpr const char* kRootName = PrefsRootName;
+constexpr const char* kTypeAttribute = TypeAttributeName;
 constexpr char kCommentName[] = "#comment";
 
-constexpr char kTypeInteger[] = "integer";
-constexpr char kTypeString[] = "string";
-constexpr char kTypeBoolean[] = "boolean";
-constexpr char kTypeBinary[] = "binary";
+constexpr const char* kTypeInteger = IntegerTypeName;
+constexpr const char* kTypeString = StringTypeName;
+constexpr const char* kTypeBoolean = BooleanTypeName;
+constexpr const char* kTypeBinary = BinaryTypeName;
 
 constexpr char kErrorHead[] = "Could not import the program configuration due to the following error:";
 constexpr char kFileNameLabel[] = "Filename: ";
@@ -46,11 +47,6 @@ constexpr char kBinaryTooLargeIn[] = "\" in \"";
 constexpr char kBinaryTooLargeTail[] = "\" is larger than 32768 bytes and was not imported.";
 
 constexpr uint32_t kImportMessageStyle = platform::kMbOk | platform::kMbIconError | platform::kMbSetForeground;
-
-void showImportMessage(const std::string& Text) {
-    platform::showMessageBox(Text, platform::application::title(), kImportMessageStyle,
-                             platform::BoxOwner::ForegroundWindow);
-}
 
 // An element whose only child is one text node.
 bool IsTextElement(const XmlNode& Node) {
@@ -71,7 +67,8 @@ bool IsListedPathValue(const std::string& Entry) {
 // One run of the import: the state its steps share, from the first product element to the end.
 class TPrefsImport {
 public:
-    TPrefsImport(TConfigBase& Store, uint32_t LogicalDrives) : Store(Store), Drives(DriveLetters(LogicalDrives)) {}
+    TPrefsImport(TImportReceiver& Receiver, uint32_t LogicalDrives)
+        : Receiver(Receiver), Drives(DriveLetters(LogicalDrives)) {}
 
     void ImportRootChildren(const XmlNode& Root) {
         for (XmlNode Child = Root.firstChild(); Child; Child = Child.nextSibling()) {
@@ -88,12 +85,15 @@ private:
             if (IsTextElement(Child)) continue;
             KeyName.clear();
             ScopeName = Child.name();
+            Scope = ScopeFromName(ScopeName);
+            if (Child.type() == platform::XmlNodeType::Element && !IsScopeElementName(ScopeName))
+                Receiver.UnknownScope(ScopeName);
             ImportScopeElement(Child);
         }
     }
 
-    void ImportScopeElement(const XmlNode& Scope) {
-        for (XmlNode Child = Scope.firstChild(); Child; Child = Child.nextSibling()) {
+    void ImportScopeElement(const XmlNode& ScopeElement) {
+        for (XmlNode Child = ScopeElement.firstChild(); Child; Child = Child.nextSibling()) {
             if (!IsTextElement(Child)) {
                 KeyName = Child.name();
                 ImportKeyElement(Child);
@@ -102,9 +102,10 @@ private:
             // A value of the product key itself, in a bracket of its own.
             KeyName = cfgAllKeyName;
             Section.clear();
-            if (Store.OpenPref(ScopeFromName(ScopeName), ProductKeyPath + "\\", true, false)) {
+            KeyPath = ProductKeyPath;
+            if (Receiver.OpenKey(Scope, ProductKeyPath + "\\")) {
                 ImportValueElement(Child);
-                Store.ClosePref();
+                Receiver.CloseKey();
             }
         }
     }
@@ -112,59 +113,86 @@ private:
     void ImportKeyElement(const XmlNode& Key) {
         if (!Key.hasChildren()) return;
         KeyName = DecodeName(std::string(Key.name()));
-        if (!IsImportedKey(KeyName)) return;
+        if (!IsImportedKey(KeyName)) {
+            Receiver.KeyLeftOut(ScopeName, KeyName);
+            return;
+        }
         // Every value of the key shares its section, so it is looked up once.
         Section = SectionSubkey(KeyName);
-        if (Store.OpenPref(ScopeFromName(ScopeName), ProductKeyPath + "\\" + Section, true, false))
+        KeyPath = ProductKeyPath + "\\" + Section;
+        if (Receiver.OpenKey(Scope, KeyPath))
             for (XmlNode Child = Key.firstChild(); Child; Child = Child.nextSibling()) ImportValueElement(Child);
-        Store.ClosePref();
+        Receiver.CloseKey();
     }
 
-    void ImportValueElement(const XmlNode& Value) {
-        const std::string Name = DecodeName(std::string(Value.name()));
-        const std::string Text = DecodeText(TextOf(Value));
-        const std::string_view Type = Value.attribute(kTypeAttribute).value_or("");
-        if (Type == kTypeInteger) {
-            Store.SetPrefInteger(Section, Name, IntegerFromText(Text));
-        } else if (Type == kTypeString) {
-            ImportStringValue(Name, Text);
-        } else if (Type == kTypeBoolean) {
-            Store.SetPrefBooleanProc(Section, Name, IntegerFromText(Text) != 0);
-        } else if (Type == kTypeBinary) {
-            ImportBinaryValue(Name, Text);
+    // Comments and text between value elements carry no type, so they never wrote anything.
+    void ImportValueElement(const XmlNode& Element) {
+        if (Element.type() != platform::XmlNodeType::Element) return;
+        Value.Scope = Scope;
+        Value.ScopeElement = ScopeName;
+        Value.KeyName = KeyName;
+        Value.Section = Section;
+        Value.KeyPath = KeyPath;
+        Value.Name = DecodeName(std::string(Element.name()));
+        Value.TextElement = IsTextElement(Element);
+        Value.Text = DecodeText(TextOf(Element));
+        const std::optional<std::string_view> Type = Element.attribute(kTypeAttribute);
+        Value.Type = Type.value_or("");
+        Value.Skip = TSkipReason::None;
+        Value.Integer = 0;
+        Value.Data.clear();
+        Value.BinaryCount = 0;
+        Value.Action = TImportAction::Skip;
+        if (!Type) {
+            Value.Skip = TSkipReason::NoType;
+        } else if (*Type == kTypeInteger) {
+            Value.Action = TImportAction::WriteInteger;
+            Value.Integer = IntegerFromText(Value.Text);
+        } else if (*Type == kTypeString) {
+            ImportStringValue();
+        } else if (*Type == kTypeBoolean) {
+            Value.Action = TImportAction::WriteBoolean;
+            Value.Integer = IntegerFromText(Value.Text) != 0 ? 1 : 0;
+        } else if (*Type == kTypeBinary) {
+            ImportBinaryValue();
+        } else {
+            Value.Skip = TSkipReason::UnknownType;
         }
+        Receiver.Value(Value);
     }
 
-    void ImportStringValue(const std::string& Name, const std::string& Text) {
-        if (PathValueNames.empty() || !IsListedPathValue(PathValueEntry(ProductKeyPath, KeyName, Section, Name))) {
-            Store.SetPrefString(Section, Name, Text);
+    void ImportStringValue() {
+        Value.Action = TImportAction::WriteString;
+        Value.Data = Value.Text;
+        if (PathValueNames.empty() || !IsListedPathValue(PathValueEntry(ProductKeyPath, KeyName, Section, Value.Name)))
             return;
-        }
-        const std::string Path = ExpandPathTokens(Text);
+        Value.Data = ExpandPathTokens(Value.Text);
         // A path on a drive this machine lacks is removed rather than left pointing nowhere.
-        if (PathDriveAvailable(Path, Drives))
-            Store.SetPrefString(Section, Name, Path);
-        else
-            Store.DeletePrefValue(Section, Name);
+        if (!PathDriveAvailable(Value.Data, Drives)) Value.Action = TImportAction::DeleteValue;
     }
 
-    void ImportBinaryValue(const std::string& Name, const std::string& Text) {
-        const THexBytes Bytes = HexToBytes(Text, Buffer.data(), Buffer.size());
-        if (!Bytes.Valid) return;
-        if (Bytes.Count > Buffer.size()) {
-            const std::string Where = Section.empty() ? ProductKeyPath : ProductKeyPath + "\\" + Section;
-            showImportMessage(kBinaryTooLargeHead + Name + kBinaryTooLargeIn + Where + kBinaryTooLargeTail);
-            return;
+    void ImportBinaryValue() {
+        const THexBytes Bytes = HexToBytes(Value.Text, Buffer.data(), Buffer.size());
+        Value.BinaryCount = Bytes.Count;
+        if (!Bytes.Valid) {
+            Value.Skip = TSkipReason::NotHexadecimal;
+        } else if (Bytes.Count > Buffer.size()) {
+            Value.Skip = TSkipReason::BinaryTooLarge;
+        } else {
+            Value.Action = TImportAction::WriteBinary;
+            Value.Data.assign(reinterpret_cast<const char*>(Buffer.data()), Bytes.Count);
         }
-        Store.SetPrefBinaryProc(Section, Name, Buffer.data(), static_cast<int32_t>(Bytes.Count));
     }
 
-    TConfigBase& Store;
+    TImportReceiver& Receiver;
     const std::string Drives;
     std::string ProductKeyPath;
     std::string ScopeName;
+    cfgDataScope Scope = cfgPerUserRoam;
     std::string KeyName;
     std::string Section;
+    std::string KeyPath;  // where the key's values land, for messages
+    TImportValue Value;
     std::array<uint8_t, MaxBinaryValueSize> Buffer{};
 };
 
@@ -176,6 +204,10 @@ std::string ForeignOwner(const platform::XmlDocument& Document) {
     if (RootName != kRootName) Owner = RootName;
     if (Document.documentTypeName() != kRootName) Owner = Document.documentTypeName();
     return Owner;
+}
+
+std::string FailureText(const std::string& Error, const std::string& FileName) {
+    return std::string(kErrorHead) + "\r\n" + Error + "\r\n\r\n" + kFileNameLabel + FileName;
 }
 
 }  // namespace
@@ -193,26 +225,66 @@ std::string UnquotedFileName(const std::string& FileName) {
     return Result;
 }
 
-bool ImportPrefsXML(const std::string& FileName) {
-    const uint32_t LogicalDrives = platform::logicalDrives();
-    const std::string Name = UnquotedFileName(FileName);
+TImportResult ReadPrefsXML(const std::string& FileName, TImportReceiver& Receiver, uint32_t LogicalDrives) {
+    TImportResult Result;
     try {
-        if (!ConfigMgr) throw std::runtime_error(kNoStore);
-        TPrefsImport Import(*ConfigMgr, LogicalDrives);
+        TPrefsImport Import(Receiver, LogicalDrives);
         platform::XmlDocument Document;
-        if (!Document.load(Name).ok()) throw std::runtime_error(Document.errorDescription());
+        if (!Document.load(FileName).ok()) throw std::runtime_error(Document.errorDescription());
         if (!Document.hasDocumentType()) throw std::runtime_error(kNoDocumentType);
 
         const std::string Owner = ForeignOwner(Document);
         if (!Owner.empty()) {
             const std::string Shown = ReplaceAll(ReplaceAll(Owner, kOwnerSuffix, ""), "_", " ");
-            showImportMessage(kBelongsTo + Shown + "\r\n" + kNotCompatibleWith + AppProductName + ".");
-            return true;
+            Result.Outcome = TImportOutcome::Refused;
+            Result.Message = kBelongsTo + Shown + "\r\n" + kNotCompatibleWith + AppProductName + ".";
+            return Result;
         }
         Import.ImportRootChildren(Document.documentElement());
-        return true;
     } catch (const std::exception& Error) {
-        showImportMessage(std::string(kErrorHead) + "\r\n" + Error.what() + "\r\n\r\n" + kFileNameLabel + Name);
+        Result.Outcome = TImportOutcome::Failed;
+        Result.Message = FailureText(Error.what(), FileName);
+    }
+    return Result;
+}
+
+std::string BinaryTooLargeText(const TImportValue& Value) {
+    return kBinaryTooLargeHead + Value.Name + kBinaryTooLargeIn + Value.KeyPath + kBinaryTooLargeTail;
+}
+
+void ShowImportMessage(const std::string& Text) {
+    platform::showMessageBox(Text, platform::application::title(), kImportMessageStyle,
+                             platform::BoxOwner::ForegroundWindow);
+}
+
+bool TStoreReceiver::OpenKey(cfgDataScope Scope, const std::string& Key) { return Store.OpenPref(Scope, Key, true, false); }
+
+void TStoreReceiver::CloseKey() { Store.ClosePref(); }
+
+void TStoreReceiver::Value(const TImportValue& Value) {
+    switch (Value.Action) {
+        case TImportAction::WriteInteger: Store.SetPrefInteger(Value.Section, Value.Name, Value.Integer); break;
+        case TImportAction::WriteBoolean: Store.SetPrefBooleanProc(Value.Section, Value.Name, Value.Integer != 0); break;
+        case TImportAction::WriteString: Store.SetPrefString(Value.Section, Value.Name, Value.Data); break;
+        case TImportAction::WriteBinary:
+            Store.SetPrefBinaryProc(Value.Section, Value.Name, Value.Data.data(), static_cast<int32_t>(Value.Data.size()));
+            break;
+        case TImportAction::DeleteValue: Store.DeletePrefValue(Value.Section, Value.Name); break;
+        case TImportAction::Skip:
+            if (Value.Skip == TSkipReason::BinaryTooLarge) ShowImportMessage(BinaryTooLargeText(Value));
+            break;
+    }
+}
+
+bool ImportPrefsXML(const std::string& FileName) {
+    const uint32_t LogicalDrives = platform::logicalDrives();
+    const std::string Name = UnquotedFileName(FileName);
+    if (!ConfigMgr) {
+        ShowImportMessage(FailureText(kNoStore, Name));
         return false;
     }
+    TStoreReceiver Store(*ConfigMgr);
+    const TImportResult Result = ReadPrefsXML(Name, Store, LogicalDrives);
+    if (!Result.Message.empty()) ShowImportMessage(Result.Message);
+    return Result.Outcome != TImportOutcome::Failed;
 }

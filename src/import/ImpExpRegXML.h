@@ -2,8 +2,11 @@
 // the preference store ConfigMgr, into the product key, in the data scope the file names.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "import/ImportReceiver.h"
 
 // String values whose path tokens the import expands, each named as PathValueEntry names it
 // (compared without regard to letter case). Nothing in this program adds an entry, so every
@@ -22,3 +25,23 @@ bool ImportPrefsXML(const std::string& FileName);
 // doubled, a doubled quote standing for one (the rest of the text when no quote closes it). A
 // name that does not begin with a quote is returned as it is.
 std::string UnquotedFileName(const std::string& FileName);
+
+// How reading a configuration file ended: every value handed on, the file refused because it
+// belongs to another product, or the file unreadable (or the walk stopped by an error).
+enum class TImportOutcome : uint8_t { Imported, Refused, Failed };
+
+struct TImportResult {
+    TImportOutcome Outcome = TImportOutcome::Imported;
+    std::string Message;  // the import's message for a refused or failed file, as its box shows it
+};
+
+// Reads the file (a name in the system's syntax, without quotes) with the import's rules and hands
+// every value element to Receiver, in document order. The whole document is read before the first
+// value is handed on. LogicalDrives is the mask of the drives a listed path may name.
+TImportResult ReadPrefsXML(const std::string& FileName, TImportReceiver& Receiver, uint32_t LogicalDrives);
+
+// The message for a binary value over the size limit.
+std::string BinaryTooLargeText(const TImportValue& Value);
+
+// Shows a message in the import's box: captioned with the application title, in the foreground.
+void ShowImportMessage(const std::string& Text);

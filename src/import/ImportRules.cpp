@@ -1,6 +1,7 @@
 // The configuration file's rules for names, texts, values, scopes and subkeys.
 #include "import/ImportRules.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -56,7 +57,15 @@ template <size_t N>
 std::string replaceInOrder(const std::string& Text, const std::array<Replacement, N>& Table) {
     if (Text.find_first_of(kReplacementStarts) == std::string::npos) return Text;
     std::string Result = Text;
-    for (const auto& [Search, With] : Table) Result = ReplaceAll(Result, Search, With);
+    // A sequence that does not occur leaves the text as it is; looking first spares the copy. One
+    // character for another is replaced in place.
+    for (const auto& [Search, With] : Table) {
+        if (Result.find(Search) == std::string::npos) continue;
+        if (Search[1] == '\0' && With[1] == '\0')
+            std::replace(Result.begin(), Result.end(), Search[0], With[0]);
+        else
+            Result = ReplaceAll(Result, Search, With);
+    }
     return Result;
 }
 
@@ -73,13 +82,29 @@ int hexDigitValue(char c) {
     return -1;
 }
 
+// The sequence of a replacement table that decodes to the character, if any.
+template <size_t N>
+const char* encodedAs(char c, const std::array<Replacement, N>& Table) {
+    for (const auto& [Search, With] : Table)
+        if (With[0] == c && With[1] == '\0' && c != ' ') return Search;
+    return nullptr;
+}
+
+// Names stay within what every XML parser takes: ASCII letters and digits, "-", ".", "_" and the
+// Latin-1 letters.
+bool isNameCharacter(unsigned char c, bool First) {
+    const bool Letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+    if (Letter || c == '_') return true;
+    return !First && ((c >= '0' && c <= '9') || c == '-' || c == '.');
+}
+
 }  // namespace
 
 std::string DecodeName(const std::string& ElementName) { return replaceInOrder(ElementName, kNameReplacements); }
 
 std::string DecodeText(const std::string& Text) { return replaceInOrder(Text, kTextReplacements); }
 
-int32_t IntegerFromText(const std::string& Text) {
+std::optional<int32_t> ParseIntegerText(const std::string& Text) {
     size_t i = 0;
     const size_t n = Text.size();
     while (i < n && isBlank(Text[i])) ++i;
@@ -93,29 +118,31 @@ int32_t IntegerFromText(const std::string& Text) {
         Hexadecimal = true;
         i += 2;
     }
-    if (i == n) return 0;
+    if (i == n) return std::nullopt;
 
     uint32_t Magnitude = 0;
     if (Hexadecimal) {
-        if (n - i > 8) return 0;
+        if (n - i > 8) return std::nullopt;
         for (; i < n; ++i) {
             const int Digit = hexDigitValue(Text[i]);
-            if (Digit < 0) return 0;
+            if (Digit < 0) return std::nullopt;
             Magnitude = (Magnitude << 4) | static_cast<uint32_t>(Digit);
         }
     } else {
         const uint64_t Limit = Negative ? 2147483648u : 2147483647u;
         uint64_t Value = 0;
         for (; i < n; ++i) {
-            if (Text[i] < '0' || Text[i] > '9') return 0;
+            if (Text[i] < '0' || Text[i] > '9') return std::nullopt;
             Value = Value * 10 + static_cast<uint64_t>(Text[i] - '0');
-            if (Value > Limit) return 0;
+            if (Value > Limit) return std::nullopt;
         }
         Magnitude = static_cast<uint32_t>(Value);
     }
     // The sign applies to the 32-bit pattern: "-$FFFFFFFF" reads as 1.
     return static_cast<int32_t>(Negative ? 0u - Magnitude : Magnitude);
 }
+
+int32_t IntegerFromText(const std::string& Text) { return ParseIntegerText(Text).value_or(0); }
 
 THexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize) {
     size_t Length = 0;
@@ -168,8 +195,10 @@ bool IsImportedKey(const std::string& KeyName) {
     return true;
 }
 
+std::string ProductElementName() { return ReplaceAll(AppProductName, " ", "_"); }
+
 bool IsProductElementName(const std::string& ElementName) {
-    return platform::ansiUpperCase(ElementName) == platform::ansiUpperCase(ReplaceAll(AppProductName, " ", "_"));
+    return platform::ansiUpperCase(ElementName) == platform::ansiUpperCase(ProductElementName());
 }
 
 std::string DriveLetters(uint32_t LogicalDrives) {
@@ -190,4 +219,52 @@ bool PathDriveAvailable(const std::string& Path, const std::string& Letters) {
     if (Colon == std::string::npos || Colon == 0) return true;
     const char Drive = Path[0] >= 'A' && Path[0] <= 'Z' ? static_cast<char>(Path[0] - 'A' + 'a') : Path[0];
     return Letters.find(Drive) != std::string::npos;
+}
+
+bool IsScopeElementName(const std::string& Name) {
+    for (const ScopeName& Row : kScopeNames)
+        if (Name == Row.Name) return true;
+    return false;
+}
+
+std::string ScopeElementName(cfgDataScope Scope) {
+    for (const ScopeName& Row : kScopeNames)
+        if (Scope == Row.Scope) return Row.Name;
+    return kScopeNames[0].Name;
+}
+
+std::optional<std::string> EncodeName(const std::string& Name) {
+    if (Name.empty() || platform::ansiUpperCase(Name.substr(0, 3)) == "XML") return std::nullopt;
+    std::string Encoded;
+    for (const char c : Name) {
+        if (c == ' ') {
+            Encoded += '_';
+            continue;
+        }
+        if (const char* With = encodedAs(c, kNameReplacements)) {
+            Encoded += With;
+            continue;
+        }
+        if (!isNameCharacter(static_cast<unsigned char>(c), Encoded.empty())) return std::nullopt;
+        Encoded += c;
+    }
+    if (DecodeName(Encoded) != Name) return std::nullopt;
+    return Encoded;
+}
+
+std::optional<std::string> EncodeText(const std::string& Text) {
+    std::string Encoded;
+    for (const char c : Text) {
+        if (c == ' ') {
+            Encoded += '_';
+            continue;
+        }
+        if (const char* With = encodedAs(c, kTextReplacements)) {
+            Encoded += With;
+            continue;
+        }
+        Encoded += c;
+    }
+    if (DecodeText(Encoded) != Text) return std::nullopt;
+    return Encoded;
 }

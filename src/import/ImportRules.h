@@ -4,9 +4,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "prefs/ConfigCommon.h"
+
+// The document type and root element of a configuration file, and its type attribute's values.
+inline constexpr char PrefsRootName[] = "Quillmark_Preferences";
+inline constexpr char TypeAttributeName[] = "type";
+inline constexpr char IntegerTypeName[] = "integer";
+inline constexpr char StringTypeName[] = "string";
+inline constexpr char BooleanTypeName[] = "boolean";
+inline constexpr char BinaryTypeName[] = "binary";
 
 // The key name that stands for the product key itself.
 inline constexpr char cfgAllKeyName[] = "cfgAll";
@@ -26,6 +35,8 @@ std::string DecodeText(const std::string& Text);
 // range, or at most eight hexadecimal digits after "$", "x", "X", "0x" or "0X", taken as a 32-bit
 // pattern; nothing may follow. Any other text reads as 0.
 int32_t IntegerFromText(const std::string& Text);
+// The same rule, answering nothing for a text that reads as 0 only because the rule rejects it.
+std::optional<int32_t> ParseIntegerText(const std::string& Text);
 
 // The hexadecimal rule: blanks removed, the byte count is half the remaining length; the text is
 // valid when half its number of hexadecimal digits (other characters ignored) is that count. The
@@ -41,6 +52,21 @@ THexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize
 // name is cfgPerUserRoam.
 cfgDataScope ScopeFromName(const std::string& Name);
 
+// Whether the name is one of the three scope names (exact case).
+bool IsScopeElementName(const std::string& Name);
+
+// The scope's element name: the name ScopeFromName reads as that scope.
+std::string ScopeElementName(cfgDataScope Scope);
+
+// The rules backwards, for writing a configuration file: the element name that DecodeName reads
+// as Name, and the text that DecodeText reads as Text. Both answer nothing when no name or text
+// decodes to the given one (a "_" can never be produced, for one), and EncodeName also when the
+// name would not be a plain XML element name (ASCII and Latin-1 letters, digits, "-", ".", "_",
+// beginning with a letter or "_", not beginning with "xml"). EncodeText gives the text as the
+// parser hands it on, before any XML escaping.
+std::optional<std::string> EncodeName(const std::string& Name);
+std::optional<std::string> EncodeText(const std::string& Text);
+
 // The subkey of the product key for a decoded key name: empty for "cfgAll" (exact case), else the
 // last section name that equals it without regard to letter case, else "$Unknown\" and the name.
 std::string SectionSubkey(const std::string& KeyName);
@@ -48,6 +74,9 @@ std::string SectionSubkey(const std::string& KeyName);
 // False for the key names that are never imported: "Schedules" (exact case), and every name that
 // holds "$TEMP" or "$UNKNOWN" in any letter case.
 bool IsImportedKey(const std::string& KeyName);
+
+// The product element's name: the product name with blanks as "_".
+std::string ProductElementName();
 
 // Whether an element name is the product element's: the product name with blanks as "_", in any
 // letter case.

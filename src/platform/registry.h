@@ -101,6 +101,13 @@ Status deleteKeyTree(const Key& parent, std::string_view path);
 Status subKeyNames(const Key& key, std::vector<std::string>& names);
 Status valueNames(const Key& key, std::vector<std::string>& names);
 
+// A write batch: from beginBatch to endBatch every write of this process goes into one transaction
+// per hive, which endBatch commits (or rolls back, for `commit` false); other processes see none of
+// it before, and a process killed meanwhile leaves the hives as they were. Hives the user may not
+// write take no part. Windows: kErrorNotSupported, and nothing begins.
+Status beginBatch();
+Status endBatch(bool commit);
+
 // Where the hive of `root` is kept, for messages: its file on POSIX, nothing on Windows.
 std::string hiveLocation(Root root);
 

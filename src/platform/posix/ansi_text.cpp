@@ -1,5 +1,7 @@
-// POSIX side of ANSI letter case: windows-1252, with the upper-case pairs Windows itself uses.
+// POSIX side of ANSI text: windows-1252, with the upper-case pairs Windows itself uses.
 #include "platform/ansi_text.h"
+
+#include "platform/posix/windows_1252.h"
 
 namespace platform {
 namespace {
@@ -21,6 +23,13 @@ unsigned char upperCase1252(unsigned char c) {
 std::string ansiUpperCase(std::string text) {
     for (char& c : text) c = static_cast<char>(upperCase1252(static_cast<unsigned char>(c)));
     return text;
+}
+
+std::optional<std::string> ansiToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    posix::appendWindows1252AsUtf8(out, text);
+    return out;
 }
 
 }  // namespace platform

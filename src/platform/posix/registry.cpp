@@ -49,6 +49,13 @@ Status hiveOf(Root root, std::shared_ptr<RegistryHive>& result) {
     return Status::success();
 }
 
+}  // namespace
+
+// The hive this process uses for the root, for the write batch (registry_batch.cpp).
+Status cachedHiveOf(Root root, std::shared_ptr<RegistryHive>& result) { return hiveOf(root, result); }
+
+namespace {
+
 // What a key handle stands for at the moment of a call.
 struct Target {
     std::shared_ptr<RegistryHive> hive;

@@ -483,8 +483,10 @@ Status RegistryHive::create(int64_t start, const std::vector<KeyName>& path, int
     sqlite3_stmt* insert = statement(kInsertKey);
     sqlite3_stmt* begin = statement(kBegin);
     if (!insert || !begin || !statement(kCommit) || !statement(kRollback)) return failure(sqlite3_errcode(db_));
-    int rc;
-    {
+    // Inside a write batch (registry_batch.cpp) the batch's transaction holds the new keys.
+    const bool ownTransaction = sqlite3_get_autocommit(db_) != 0;
+    int rc = SQLITE_DONE;
+    if (ownTransaction) {
         StatementUse use(begin);
         rc = sqlite3_step(begin);
     }
@@ -507,13 +509,13 @@ Status RegistryHive::create(int64_t start, const std::vector<KeyName>& path, int
         status = rc == SQLITE_DONE ? Status::success() : failure(rc);
         current = sqlite3_last_insert_rowid(db_);
     }
-    if (status.ok()) {
+    if (status.ok() && ownTransaction) {
         StatementUse use(statements_[kCommit]);
         rc = sqlite3_step(statements_[kCommit]);
         if (rc != SQLITE_DONE) status = failure(rc);
     }
     if (!status.ok()) {
-        if (!sqlite3_get_autocommit(db_)) {
+        if (ownTransaction && !sqlite3_get_autocommit(db_)) {
             StatementUse use(statements_[kRollback]);
             (void)sqlite3_step(statements_[kRollback]);
         }

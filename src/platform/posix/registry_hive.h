@@ -62,6 +62,11 @@ public:
     Status removeKey(int64_t id);
     Status subKeys(int64_t id, std::vector<std::string>& names);
 
+    // The write batch (registry_batch.cpp): one write transaction around every change until
+    // endBatch; does nothing for a hive the user may not write.
+    Status beginBatch();
+    Status endBatch(bool commit);
+
     Status setValue(int64_t key, const KeyName& name, uint32_t type, std::string_view data);
     Status queryValue(int64_t key, std::string_view folded, registry::Value& value);
     Status removeValue(int64_t key, std::string_view folded);

@@ -1,4 +1,4 @@
-// POSIX side: UTF-8 to windows-1252.
+// POSIX side: UTF-8 to windows-1252 and back.
 #include "platform/posix/windows_1252.h"
 
 #include <array>
@@ -62,6 +62,23 @@ void appendUtf8AsWindows1252(std::string& out, std::string_view utf8) {
         }
         out += windows1252Of(c);
         p += length;
+    }
+}
+
+void appendWindows1252AsUtf8(std::string& out, std::string_view text) {
+    for (const char byte : text) {
+        const auto b = static_cast<unsigned char>(byte);
+        const char32_t c = b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : b;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-// POSIX side: Unicode text (UTF-8) in the ANSI code page this side uses, windows-1252.
+// POSIX side: Unicode text (UTF-8) in the ANSI code page this side uses, windows-1252, and back.
 #pragma once
 
 #include <string>
@@ -10,5 +10,9 @@ namespace platform::posix {
 // each byte of a malformed sequence, becomes "?", as Windows' own conversion without best-fit
 // mapping does.
 void appendUtf8AsWindows1252(std::string& out, std::string_view utf8);
+
+// Appends the windows-1252 text as UTF-8. Every byte has a character: the five bytes the code page
+// leaves unassigned stand for the control characters of the same number, as in Windows' table.
+void appendWindows1252AsUtf8(std::string& out, std::string_view text);
 
 }  // namespace platform::posix

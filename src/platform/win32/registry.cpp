@@ -157,4 +157,8 @@ std::string hiveLocation(Root) { return {}; }
 
 bool relocateHives(const std::string&) { return false; }
 
+// The transacted registry calls are deprecated and wine lacks them, so no batch is offered here.
+Status beginBatch() { return Status::failure(ERROR_NOT_SUPPORTED); }
+Status endBatch(bool) { return Status::failure(ERROR_NOT_SUPPORTED); }
+
 }  // namespace platform::registry

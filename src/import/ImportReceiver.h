@@ -1,0 +1,63 @@
+// What the configuration import makes of one value element, and the receiver the walk hands it
+// to: the store writes it, a comparer weighs it against the registry, a recorder reports it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "prefs/ConfigCommon.h"
+
+// What the rules make of a value element.
+enum class TImportAction : uint8_t { WriteInteger, WriteBoolean, WriteString, WriteBinary, DeleteValue, Skip };
+
+// Why a value element writes nothing.
+enum class TSkipReason : uint8_t { None, NoType, UnknownType, NotHexadecimal, BinaryTooLarge };
+
+struct TImportValue {
+    cfgDataScope Scope = cfgPerUserRoam;
+    std::string ScopeElement;  // the scope element's name as the file has it
+    std::string KeyName;       // the decoded key name; cfgAllKeyName for the product key itself
+    std::string Section;       // the subkey below the product key; empty for the product key
+    std::string KeyPath;       // the key path the value lands in (messages and reports)
+    std::string Name;          // the decoded value name
+    std::string Type;          // the type attribute as written; empty without one
+    bool TextElement = false;  // whether the element held exactly one text node
+    std::string Text;          // the decoded text
+    TImportAction Action = TImportAction::Skip;
+    TSkipReason Skip = TSkipReason::None;
+    int32_t Integer = 0;       // the integer, or 0 and 1 for a boolean
+    std::string Data;          // the string as written, or the binary value's bytes
+    size_t BinaryCount = 0;    // the byte count the text gives, also for one too large to import
+};
+
+class TImportReceiver {
+public:
+    virtual ~TImportReceiver() = default;
+    // Opens Key in the scope before the values of a key element (or a value of the product key);
+    // the values follow only when it answers true. CloseKey follows every OpenKey of a key
+    // element, opened or not, and every OpenKey of a product-key value that answered true.
+    virtual bool OpenKey(cfgDataScope Scope, const std::string& Key) = 0;
+    virtual void CloseKey() = 0;
+    virtual void Value(const TImportValue& Value) = 0;
+    // A key element the rules leave out as a whole (its name is never imported).
+    virtual void KeyLeftOut(const std::string& ScopeElement, const std::string& KeyName) {
+        (void)ScopeElement;
+        (void)KeyName;
+    }
+    // A scope element whose name the rules do not know; its values land in the roaming scope.
+    virtual void UnknownScope(const std::string& ScopeElement) { (void)ScopeElement; }
+};
+
+// The store as a receiver: every value becomes the store's typed write, in document order, and a
+// binary value over the size limit is reported in the import's message box.
+class TStoreReceiver : public TImportReceiver {
+public:
+    explicit TStoreReceiver(TConfigBase& Store) : Store(Store) {}
+    bool OpenKey(cfgDataScope Scope, const std::string& Key) override;
+    void CloseKey() override;
+    void Value(const TImportValue& Value) override;
+
+private:
+    TConfigBase& Store;
+};

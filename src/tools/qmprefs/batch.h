@@ -1,0 +1,22 @@
+// qmprefs import --atomic: every write of the import in one registry transaction, committed at the
+// end or not at all.
+#pragma once
+
+#include <string>
+
+class TWriteBatch {
+public:
+    TWriteBatch() = default;
+    // A batch still open is rolled back.
+    ~TWriteBatch();
+    TWriteBatch(const TWriteBatch&) = delete;
+    TWriteBatch& operator=(const TWriteBatch&) = delete;
+
+    // Empty text once the batch is open, else why it cannot be (also where the system has none).
+    std::string Begin();
+    // Commits (or rolls back) what was written; empty text on success, else the failure.
+    std::string End(bool Commit);
+
+private:
+    bool Open = false;
+};

@@ -1,0 +1,163 @@
+// qmprefs check and qmprefs import: the import's own walk, handed to a comparer alone (check) or to
+// the comparer and then the store (import), with every value reported.
+#include "import/ImpExpRegXML.h"
+#include "import/ImportRules.h"
+#include "platform/dialogs.h"
+#include "platform/shell_folders.h"
+#include "settings/ConfigManager.h"
+#include "tools/qmprefs/batch.h"
+#include "tools/qmprefs/qmprefs.h"
+#include "tools/qmprefs/report.h"
+
+namespace {
+
+constexpr char kUnknownSubkeyHead[] = "$Unknown\\";
+constexpr char kWriteFailed[] = "the write failed; the message above says why";
+constexpr char kRolledBack[] = "qmprefs: a write failed, so the transaction was rolled back: nothing was written.";
+constexpr char kMachineFallBack[] =
+    "machine-scope values land in the user's hive: the machine hive cannot be written by this user";
+
+// What a person rarely means although the rules take it without a word.
+std::vector<std::string> valueWarnings(const TImportValue& Value) {
+    std::vector<std::string> Warnings;
+    const bool Numeric = Value.Action == TImportAction::WriteInteger || Value.Action == TImportAction::WriteBoolean;
+    if (Numeric && !ParseIntegerText(Value.Text))
+        Warnings.push_back("\"" + Value.KeyName + "\\" + Value.Name + "\": " +
+                           (Value.Text.empty() ? std::string("the text is empty")
+                                               : "the text \"" + Value.Text + "\" is not an integer the rules read") +
+                           "; it is taken as 0");
+    return Warnings;
+}
+
+// Hands each value to the comparer and, when importing, to the store right after, so that every
+// assessment sees the registry just before its own write.
+class TReportingReceiver : public TImportReceiver {
+public:
+    TReportingReceiver(TPrefsReport& Report, TImportReceiver* Store, const size_t& Boxes)
+        : Report(Report), Store(Store), Boxes(Boxes) {}
+
+    bool OpenKey(cfgDataScope Scope, const std::string& Key) override {
+        if (!Comparer.OpenKey(Scope, Key)) {
+            HiveError = Comparer.HiveError();
+            if (!Store) return false;
+        }
+        if (Comparer.MachineFallBack()) Report.Warning(kMachineFallBack);
+        if (!Store) return true;
+        const size_t Before = Boxes;
+        const bool Opened = Store->OpenKey(Scope, Key);
+        StoreFailed = StoreFailed || Boxes != Before;
+        return Opened;
+    }
+
+    void CloseKey() override {
+        if (!Store) return;
+        const size_t Before = Boxes;
+        Store->CloseKey();
+        StoreFailed = StoreFailed || Boxes != Before;
+    }
+
+    void Value(const TImportValue& Value) override {
+        TAssessment Assessment = Comparer.Assess(Value);
+        // Once per key element: the section is the same for each of its values.
+        if (Value.Section != WarnedSection && Value.Section.compare(0, sizeof kUnknownSubkeyHead - 1, kUnknownSubkeyHead) == 0) {
+            WarnedSection = Value.Section;
+            Report.Warning("key \"" + Value.KeyName + "\" is not a known section; its values go to \"" + Value.Section +
+                           "\"");
+        }
+        if (Store) {
+            const size_t Before = Boxes;
+            Store->Value(Value);
+            if (Value.Action != TImportAction::Skip && Boxes != Before) {
+                Assessment.Verdict = TVerdict::Fail;
+                Assessment.Reason = kWriteFailed;
+            }
+        }
+        Report.Value(Value, Assessment, valueWarnings(Value));
+    }
+
+    void KeyLeftOut(const std::string& ScopeElement, const std::string& KeyName) override {
+        Report.Warning("key \"" + KeyName + "\" in " + ScopeElement + " is never imported; its values are left out");
+    }
+
+    void UnknownScope(const std::string& ScopeElement) override {
+        Report.Warning("unknown scope element \"" + ScopeElement + "\"; its values land in PerUserRoam");
+    }
+
+    std::string HiveError;
+    bool StoreFailed = false;  // an open or close of the store showed a failure
+
+private:
+    TPrefsReport& Report;
+    TImportReceiver* Store;
+    const size_t& Boxes;
+    TPrefsComparer Comparer;
+    std::string WarnedSection;
+};
+
+// Boxes go to Err at once, never waiting for an answer; the guard counts them.
+class TBoxesToStream {
+public:
+    explicit TBoxesToStream(std::ostream& Err)
+        : Previous(platform::setMessageBoxHook([this, &Err](const platform::MessageBoxCall& Call) {
+              ++Count;
+              Err << MessageLines(Call.caption.empty() ? Call.text : Call.caption + ": " + Call.text) << '\n';
+              return (Call.style & 0xF) == platform::kMbYesNo ? platform::kIdNo : platform::kIdOk;
+          })) {}
+    ~TBoxesToStream() { platform::setMessageBoxHook(std::move(Previous)); }
+    TBoxesToStream(const TBoxesToStream&) = delete;
+    TBoxesToStream& operator=(const TBoxesToStream&) = delete;
+
+    size_t Count = 0;
+
+private:
+    platform::MessageBoxHook Previous;
+};
+
+int exitCodeOf(const TPrefsReport& Report, bool Failed) {
+    if (Failed || Report.Failures()) return kExitFailed;
+    return Report.Changes() ? kExitChanged : kExitSame;
+}
+
+int refuse(TPrefsReport& Report, std::ostream& Err, const std::string& Message) {
+    Err << MessageLines(Message) << '\n';
+    Report.Finish(kExitFailed, Message);
+    return kExitFailed;
+}
+
+int run(const TImportOptions& Options, bool Importing, std::ostream& Out, std::ostream& Err) {
+    TPrefsReport Report(Out, Options.Json, Importing ? "import" : "check");
+    TBoxesToStream Boxes(Err);
+    if (const std::string Unreadable = UnreadableHive(); !Unreadable.empty()) return refuse(Report, Err, Unreadable);
+
+    TConfigManager Store;
+    TStoreReceiver StoreReceiver(Store);
+    TWriteBatch Batch;
+    if (Options.Atomic) {
+        if (const std::string Refusal = Batch.Begin(); !Refusal.empty()) return refuse(Report, Err, Refusal);
+    }
+    TReportingReceiver Receiver(Report, Importing ? &StoreReceiver : nullptr, Boxes.Count);
+    const TImportResult Result = ReadPrefsXML(Options.FileName, Receiver, platform::logicalDrives());
+    if (Result.Outcome != TImportOutcome::Imported) return refuse(Report, Err, Result.Message);
+    if (!Receiver.HiveError.empty()) return refuse(Report, Err, Receiver.HiveError);
+
+    bool Failed = Receiver.StoreFailed;
+    if (Options.Atomic) {
+        // A file with a failed write lands not at all.
+        const bool Commit = !Failed && !Report.Failures();
+        if (const std::string Problem = Batch.End(Commit); !Problem.empty()) {
+            Err << MessageLines(Problem) << '\n';
+            Failed = true;
+        } else if (!Commit) {
+            Err << kRolledBack << '\n';
+        }
+    }
+    const int ExitCode = exitCodeOf(Report, Failed);
+    Report.Finish(ExitCode);
+    return ExitCode;
+}
+
+}  // namespace
+
+int CheckFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err) { return run(Options, false, Out, Err); }
+
+int ImportFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err) { return run(Options, true, Out, Err); }

@@ -1,0 +1,211 @@
+// qmprefs' comparer: the store's layering rules, answered from reads alone.
+#include "tools/qmprefs/comparer.h"
+
+#include <exception>
+
+#include "import/ImportRules.h"
+#include "platform/error_codes.h"
+#include "prefs/ConfigCommon.h"
+#include "prefs/RegistryHandle.h"
+
+namespace reg = platform::registry;
+
+namespace {
+
+constexpr char kUserHive[] = "HKCU";
+constexpr char kMachineHive[] = "HKLM";
+
+std::string withoutTrailingBackslash(std::string Key) {
+    while (!Key.empty() && Key.back() == '\\') Key.pop_back();
+    return Key;
+}
+
+// Whether the user may write below Key in the machine's hive, found without writing: the key, or
+// its nearest existing parent, opened with the rights a write needs.
+bool machineWritable(const std::string& Key) {
+    const reg::Key Root(reg::Root::LocalMachine);
+    std::string Path = Key;
+    for (;;) {
+        reg::Key Opened;
+        const platform::Status Status =
+            reg::openKey(Root, Path, reg::kKeySetValue | reg::kKeyCreateSubKey | reg::kKeyQueryValue, Opened);
+        if (Status.ok()) return true;
+        if (Status.error != platform::kErrorFileNotFound || Path.empty()) return false;
+        const size_t Slash = Path.find_last_of('\\');
+        Path = Slash == std::string::npos ? std::string() : Path.substr(0, Slash);
+    }
+}
+
+std::optional<reg::Value> valueIn(const reg::Key& Key, const std::string& Name) {
+    if (!Key.isOpen()) return std::nullopt;
+    reg::Value Found;
+    if (!reg::queryValue(Key, Name, Found).ok()) return std::nullopt;
+    return Found;
+}
+
+std::string dwordBytes(uint32_t Value) {
+    std::string Bytes(4, '\0');
+    for (size_t i = 0; i < 4; ++i) Bytes[i] = static_cast<char>(Value >> (8 * i) & 0xFF);
+    return Bytes;
+}
+
+// The registry back end's "differs from the machine's value", which decodes the machine's value
+// the way the write's own type reads it (and fails the write for a value of another type).
+bool differsFromMachine(const TImportValue& Value, const reg::Value& Machine) {
+    switch (Value.Action) {
+        case TImportAction::WriteInteger: return DecodeInteger(Value.Name, Machine) != Value.Integer;
+        case TImportAction::WriteBoolean: return DecodeBool(Value.Name, Machine) != (Value.Integer != 0);
+        case TImportAction::WriteString: return DecodeString(Value.Name, Machine) != Value.Data;
+        case TImportAction::WriteBinary: return BinaryBytes(Value.Name, Machine) != Value.Data;
+        default: return true;
+    }
+}
+
+TAssessment compared(TAssessment Result, const std::optional<reg::Value>& Current) {
+    Result.Old = Current;
+    if (!Current)
+        Result.Verdict = TVerdict::Create;
+    else
+        Result.Verdict =
+            Current->type == Result.New.type && Current->data == Result.New.data ? TVerdict::Same : TVerdict::Change;
+    return Result;
+}
+
+}  // namespace
+
+bool TPrefsComparer::OpenKey(cfgDataScope Scope, const std::string& Key) {
+    const std::string Path = withoutTrailingBackslash(Key);
+    User.close();
+    Machine.close();
+    Error.clear();
+    MachineMode = Scope == cfgPerMachine && machineWritable(Path);
+    FallBack = Scope == cfgPerMachine && !MachineMode;
+    if (Scope == cfgPerMachine) MachineProductMissing = false;
+    for (const auto& [Root, Slot] : {std::pair{reg::Root::LocalMachine, &Machine}, std::pair{reg::Root::CurrentUser, &User}}) {
+        if (Root == reg::Root::CurrentUser && MachineMode) break;
+        if (Root == reg::Root::LocalMachine && MachineProductMissing) continue;
+        const platform::Status Status = openForReading(Root, Path, *Slot);
+        if (!Status.ok() && HiveUnreadable(Status.error)) {
+            Error = HiveUnreadableText(Root, Status.error);
+            return false;
+        }
+    }
+    return true;
+}
+
+platform::Status TPrefsComparer::openForReading(reg::Root Root, const std::string& Path, reg::Key& Result) {
+    const std::string Head = std::string(ProductKey) + "\\";
+    if (Path.compare(0, Head.size(), Head) != 0) return reg::openKey(reg::Key(Root), Path, reg::kKeyRead, Result);
+    reg::Key& Product = Root == reg::Root::LocalMachine ? ProductMachine : ProductUser;
+    for (int Attempt = 0; Attempt < 2; ++Attempt) {
+        if (!Product.isOpen()) {
+            const platform::Status Status = reg::openKey(reg::Key(Root), ProductKey, reg::kKeyRead, Product);
+            if (Root == reg::Root::LocalMachine) MachineProductMissing = Status.error == platform::kErrorFileNotFound;
+            if (!Status.ok()) return Status;
+        }
+        const platform::Status Status = reg::openKey(Product, Path.substr(Head.size()), reg::kKeyRead, Result);
+        // The product key may have been deleted (and made again) since it was opened.
+        if (Status.error != platform::kErrorKeyDeleted) return Status;
+        Product.close();
+    }
+    return reg::openKey(reg::Key(Root), Path, reg::kKeyRead, Result);
+}
+
+TAssessment TPrefsComparer::Assess(const TImportValue& Value) const {
+    TAssessment Result;
+    Result.Hive = MachineMode ? kMachineHive : kUserHive;
+    if (Value.Action == TImportAction::Skip) {
+        Result.Verdict = TVerdict::Skip;
+        Result.Reason = SkipReasonText(Value);
+        return Result;
+    }
+    Result.New = StoredForm(Value);
+    if (MachineMode) return compared(std::move(Result), valueIn(Machine, Value.Name));
+
+    const std::optional<reg::Value> Mine = valueIn(User, Value.Name);
+    if (Value.Action == TImportAction::DeleteValue) {
+        Result.Old = Mine;
+        Result.Verdict = Mine ? TVerdict::Delete : TVerdict::Same;
+        return Result;
+    }
+    if (Mine) return compared(std::move(Result), Mine);
+    const std::optional<reg::Value> Theirs = valueIn(Machine, Value.Name);
+    if (!Theirs) return compared(std::move(Result), std::nullopt);
+    try {
+        // Where the machine's layer already holds this very value, the user's layer takes nothing.
+        if (differsFromMachine(Value, *Theirs)) return compared(std::move(Result), std::nullopt);
+        Result.Verdict = TVerdict::Same;
+        Result.Hive = kMachineHive;
+        Result.Old = Theirs;
+    } catch (const std::exception& Failure) {
+        Result.Verdict = TVerdict::Fail;
+        Result.Reason = Failure.what();
+        Result.Old = Theirs;
+    }
+    return Result;
+}
+
+reg::Value StoredForm(const TImportValue& Value) {
+    switch (Value.Action) {
+        case TImportAction::WriteInteger:
+        case TImportAction::WriteBoolean: return {reg::kRegDword, dwordBytes(static_cast<uint32_t>(Value.Integer))};
+        case TImportAction::WriteString: return {reg::kRegSz, Value.Data + '\0'};
+        case TImportAction::WriteBinary: return {reg::kRegBinary, Value.Data};
+        default: return {};
+    }
+}
+
+std::string TypeName(uint32_t Type) {
+    switch (Type) {
+        case reg::kRegDword: return "integer";
+        case reg::kRegSz: return "string";
+        case reg::kRegBinary: return "binary";
+        default: return "type " + std::to_string(Type);
+    }
+}
+
+std::string DisplayValue(const reg::Value& Value, size_t ShownBytes) {
+    if (Value.type == reg::kRegDword && Value.data.size() == 4) {
+        uint32_t Number = 0;
+        for (size_t i = 4; i-- > 0;) Number = Number << 8 | static_cast<unsigned char>(Value.data[i]);
+        return std::to_string(static_cast<int32_t>(Number));
+    }
+    if (Value.type == reg::kRegSz || Value.type == reg::kRegExpandSz) {
+        // Appended piece by piece: the 32-bit compiler's overlap check misreads "\"" + text.
+        std::string Quoted(1, '"');
+        Quoted.append(Value.data, 0, Value.data.find('\0'));
+        Quoted += '"';
+        return Quoted;
+    }
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string Hex;
+    for (size_t i = 0; i < Value.data.size() && (ShownBytes == 0 || i < ShownBytes); ++i) {
+        Hex += kDigits[static_cast<unsigned char>(Value.data[i]) >> 4];
+        Hex += kDigits[static_cast<unsigned char>(Value.data[i]) & 15];
+    }
+    if (ShownBytes != 0 && Value.data.size() > ShownBytes) Hex += "... (" + std::to_string(Value.data.size()) + " bytes)";
+    return Hex.empty() ? "(empty)" : Hex;
+}
+
+std::string SkipReasonText(const TImportValue& Value) {
+    switch (Value.Skip) {
+        case TSkipReason::NoType: return "the element has no type attribute";
+        case TSkipReason::UnknownType: return "unknown type \"" + Value.Type + "\"";
+        case TSkipReason::NotHexadecimal: return "the binary text is not hexadecimal";
+        case TSkipReason::BinaryTooLarge:
+            return "binary value of " + std::to_string(Value.BinaryCount) + " bytes is over the limit of " +
+                   std::to_string(MaxBinaryValueSize) + " bytes";
+        case TSkipReason::None: break;
+    }
+    return {};
+}
+
+bool HiveUnreadable(uint32_t Error) { return Error == platform::kErrorBadDb || Error == platform::kErrorRegistryCorrupt; }
+
+std::string HiveUnreadableText(reg::Root Root, uint32_t Error) {
+    const std::string Location = reg::hiveLocation(Root);
+    const std::string Named =
+        Location.empty() ? (Root == reg::Root::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER") : "\"" + Location + "\"";
+    return "qmprefs: the registry hive " + Named + " is damaged or is not a registry hive (error " +
+           std::to_string(Error) + "); nothing was written.";
+}

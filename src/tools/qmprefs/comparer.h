@@ -1,0 +1,65 @@
+// qmprefs' comparer: what the store would do with one imported value, read from the registry
+// without writing anything. It follows the registry back end's rules: a machine-scope value goes
+// to the machine's hive when the user may write there and to the user's otherwise; the user's
+// layer takes a value it has, one the machine's layer lacks, and one that differs from the
+// machine's.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "import/ImportReceiver.h"
+#include "platform/registry.h"
+
+enum class TVerdict : uint8_t { Create, Change, Same, Delete, Skip, Fail };
+
+struct TAssessment {
+    TVerdict Verdict = TVerdict::Same;
+    std::string Hive;  // "HKCU" or "HKLM": where the value is (or would be) written
+    std::optional<platform::registry::Value> Old;  // the value there now
+    platform::registry::Value New;                  // the value the import writes
+    std::string Reason;                             // why a value is skipped or its write fails
+};
+
+class TPrefsComparer {
+public:
+    // Opens Key (a path below both roots) for reading in the scope's layers. False, with the
+    // registry's error text in HiveError, when a hive cannot be read at all.
+    bool OpenKey(cfgDataScope Scope, const std::string& Key);
+    TAssessment Assess(const TImportValue& Value) const;
+
+    // Whether the last key opened was a machine-scope key that lands in the user's hive.
+    bool MachineFallBack() const { return FallBack; }
+    const std::string& HiveError() const { return Error; }
+
+private:
+    // Opens Path for reading; paths below the product key start from that key, opened once.
+    platform::Status openForReading(platform::registry::Root Root, const std::string& Path, platform::registry::Key& Result);
+
+    // The machine's product key was missing at the last look; only a machine-scope open, after
+    // which the store may have made it, looks again.
+    bool MachineProductMissing = false;
+    platform::registry::Key ProductUser;
+    platform::registry::Key ProductMachine;
+    platform::registry::Key User;
+    platform::registry::Key Machine;
+    bool MachineMode = false;
+    bool FallBack = false;
+    std::string Error;
+};
+
+// The value the store writes for an imported value.
+platform::registry::Value StoredForm(const TImportValue& Value);
+
+// A registry value as a report shows it: the integer, the quoted string, the hexadecimal bytes
+// (at most ShownBytes of them and the count, unless ShownBytes is 0).
+std::string DisplayValue(const platform::registry::Value& Value, size_t ShownBytes);
+// "integer", "string", "binary", or "type N" for the registry's other types.
+std::string TypeName(uint32_t Type);
+// The complaint about a hive that cannot be read at all, for messages.
+std::string HiveUnreadableText(platform::registry::Root Root, uint32_t Error);
+// Whether a registry error means that the hive itself cannot be read.
+bool HiveUnreadable(uint32_t Error);
+
+// Why the rules skip a value.
+std::string SkipReasonText(const TImportValue& Value);

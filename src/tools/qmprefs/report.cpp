@@ -1,0 +1,180 @@
+// qmprefs' report: the lines people read and the JSON lines scripts read, from the same facts.
+#include "tools/qmprefs/report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "import/ImportRules.h"
+#include "platform/ansi_text.h"
+
+namespace {
+
+constexpr size_t kShownBinaryBytes = 32;
+constexpr const char* kVerdictNames[] = {"create", "change", "same", "delete", "skip", "fail"};
+constexpr char kProductKeyShown[] = "(product key)";
+
+const char* verdictName(TVerdict Verdict) { return kVerdictNames[static_cast<size_t>(Verdict)]; }
+
+std::string typed(const platform::registry::Value& Value, size_t ShownBytes) {
+    return TypeName(Value.type) + " " + DisplayValue(Value, ShownBytes);
+}
+
+// What a line shows after the value's name and type.
+std::string detail(const TAssessment& A) {
+    switch (A.Verdict) {
+        case TVerdict::Create: return "= " + DisplayValue(A.New, kShownBinaryBytes);
+        case TVerdict::Change:
+            return (A.Old->type == A.New.type ? DisplayValue(*A.Old, kShownBinaryBytes) : typed(*A.Old, kShownBinaryBytes)) +
+                   " -> " + DisplayValue(A.New, kShownBinaryBytes);
+        case TVerdict::Same: return "= " + DisplayValue(A.Old ? *A.Old : A.New, kShownBinaryBytes);
+        case TVerdict::Delete: return DisplayValue(*A.Old, kShownBinaryBytes) + " -> (deleted)";
+        case TVerdict::Skip:
+        case TVerdict::Fail: return "(" + A.Reason + ")";
+    }
+    return {};
+}
+
+// A value in JSON: an integer as a number, a string as a string, other bytes as hexadecimal text.
+std::string jsonValue(const std::optional<platform::registry::Value>& Value) {
+    if (!Value) return "null";
+    std::string Shown;
+    if (Value->type == platform::registry::kRegDword && Value->data.size() == 4)
+        Shown = DisplayValue(*Value, 0);
+    else if (Value->type == platform::registry::kRegSz || Value->type == platform::registry::kRegExpandSz)
+        Shown = JsonString(Value->data.substr(0, Value->data.find('\0')));
+    else
+        Shown = JsonString(DisplayValue(*Value, 0));
+    return "{\"type\":" + JsonString(TypeName(Value->type)) + ",\"value\":" + Shown + "}";
+}
+
+// Control characters in a line of the report as "\xNN", so that every value keeps to its line.
+std::string printable(const std::string& Text) {
+    if (std::none_of(Text.begin(), Text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) return Text;
+    std::string Result;
+    for (const char c : Text) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            char Escaped[8];
+            std::snprintf(Escaped, sizeof Escaped, "\\x%02X", static_cast<unsigned char>(c));
+            Result += Escaped;
+        } else {
+            Result += c;
+        }
+    }
+    return Result;
+}
+
+std::string jsonList(const std::vector<std::string>& Texts) {
+    std::string List = "[";
+    for (size_t i = 0; i < Texts.size(); ++i) {
+        if (i) List += ',';
+        List += JsonString(Texts[i]);
+    }
+    return List + "]";
+}
+
+// Appends a text to a line of the report: control characters escaped, the rest in UTF-8. Plain
+// ASCII, by far the most common, is appended as it is.
+void appendShown(std::string& Line, std::string_view Text) {
+    for (const char c : Text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b >= 0x7F) {
+            Line += Utf8Of(printable(std::string(Text)));
+            return;
+        }
+    }
+    Line.append(Text);
+}
+
+}  // namespace
+
+std::string Utf8Of(const std::string& AnsiText) {
+    if (std::none_of(AnsiText.begin(), AnsiText.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return AnsiText;
+    if (std::optional<std::string> Converted = platform::ansiToUtf8(AnsiText)) return *Converted;
+    std::string Plain = AnsiText;
+    for (char& c : Plain)
+        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    return Plain;
+}
+
+std::string JsonString(const std::string& AnsiText) {
+    std::string Result = "\"";
+    for (const char c : Utf8Of(AnsiText)) {
+        const auto b = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"': Result += "\\\""; break;
+            case '\\': Result += "\\\\"; break;
+            case '\n': Result += "\\n"; break;
+            case '\r': Result += "\\r"; break;
+            case '\t': Result += "\\t"; break;
+            default:
+                if (b < 0x20 || b == 0x7F) {
+                    char Escaped[8];
+                    std::snprintf(Escaped, sizeof Escaped, "\\u%04x", b);
+                    Result += Escaped;
+                } else {
+                    Result += c;
+                }
+        }
+    }
+    return Result + "\"";
+}
+
+void TPrefsReport::Value(const TImportValue& Value, const TAssessment& A, const std::vector<std::string>& ValueWarnings) {
+    ++Values;
+    ++Counts[static_cast<size_t>(A.Verdict)];
+    for (const std::string& Text : ValueWarnings) Warning(Text);
+    if (Json) {
+        const bool Written = A.Verdict != TVerdict::Skip;
+        Out << "{\"kind\":\"value\",\"verdict\":" << JsonString(verdictName(A.Verdict))
+            << ",\"scope\":" << JsonString(ScopeElementName(Value.Scope))
+            << ",\"scope_element\":" << JsonString(Value.ScopeElement) << ",\"hive\":" << JsonString(A.Hive)
+            << ",\"key\":" << JsonString(Value.KeyPath) << ",\"name\":" << JsonString(Value.Name)
+            << ",\"type\":" << JsonString(Value.Type) << ",\"old\":" << jsonValue(A.Old)
+            << ",\"new\":" << jsonValue(Written && Value.Action != TImportAction::DeleteValue
+                                            ? std::optional<platform::registry::Value>(A.New)
+                                            : std::nullopt)
+            << ",\"reason\":" << (A.Reason.empty() ? std::string("null") : JsonString(A.Reason))
+            << ",\"warnings\":" << jsonList(ValueWarnings) << "}\n";
+        return;
+    }
+    std::string Line;
+    Line.reserve(160);
+    Line = verdictName(A.Verdict);
+    Line.resize(7, ' ');
+    Line += ScopeElementName(Value.Scope);
+    Line += ' ';
+    Line += A.Hive;
+    Line += ' ';
+    appendShown(Line, Value.Section.empty() ? std::string_view(kProductKeyShown) : std::string_view(Value.Section));
+    Line += " \"";
+    appendShown(Line, Value.Name);
+    Line += "\" ";
+    appendShown(Line, Value.Type.empty() ? std::string_view("(no type)") : std::string_view(Value.Type));
+    Line += ' ';
+    appendShown(Line, detail(A));
+    Line += '\n';
+    Out << Line;
+}
+
+void TPrefsReport::Warning(const std::string& Text) {
+    if (Warned.insert(Text).second) Warnings.push_back(Text);
+}
+
+void TPrefsReport::Finish(int ExitCode, const std::string& Error) {
+    if (Json) {
+        Out << "{\"kind\":\"summary\",\"command\":" << JsonString(Command) << ",\"values\":" << Values;
+        for (size_t i = 0; i < std::size(kVerdictNames); ++i) Out << ",\"" << kVerdictNames[i] << "\":" << Counts[i];
+        Out << ",\"warnings\":" << jsonList(Warnings)
+            << ",\"error\":" << (Error.empty() ? std::string("null") : JsonString(Error)) << ",\"exit_code\":" << ExitCode
+            << "}\n";
+        return;
+    }
+    for (const std::string& Text : Warnings) Out << "warning: " << Utf8Of(printable(Text)) << '\n';
+    Out << Command << ": " << Values << (Values == 1 ? " value" : " values");
+    for (size_t i = 0; i < std::size(kVerdictNames); ++i) Out << (i ? ", " : ": ") << Counts[i] << ' ' << kVerdictNames[i];
+    Out << "; " << Warnings.size() << (Warnings.size() == 1 ? " warning" : " warnings") << "; exit code " << ExitCode
+        << '\n';
+    Out.flush();
+}
