@@ -1,4 +1,4 @@
-// POSIX side: Unicode text (UTF-8) in the ANSI code page this side uses, windows-1252.
+// POSIX side: Unicode text in the ANSI code page this side uses, windows-1252.
 #pragma once
 
 #include <string>
@@ -10,5 +10,11 @@ namespace platform::posix {
 // each byte of a malformed sequence, becomes "?", as Windows' own conversion without best-fit
 // mapping does.
 void appendUtf8AsWindows1252(std::string& out, std::string_view utf8);
+
+// The character of one windows-1252 byte; every byte has one.
+char32_t windows1252Character(char byte);
+
+// The windows-1252 byte of a character; "?" for a character the code page cannot hold.
+char windows1252Byte(char32_t c);
 
 }  // namespace platform::posix
