@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/ini_file_side.h"
+#include "support/PlatformConditions.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -240,10 +241,7 @@ TEST(IniFile, WritesFailWhereTheFileCannotBeWritten) {
     EXPECT_EQ(missingFolder.deleteValue("s", "a").error, platform::kErrorPathNotFound);
     EXPECT_FALSE(platform::directoryExists(folder.path("missing")));
 
-    const std::string probe = folder.writeFile("probe.txt", "");
-    const ReadOnlyFile readOnlyProbe(probe);
-    // wine lets a process running as root write a read-only file.
-    if (platform::appendToFile(probe, "").ok()) GTEST_SKIP() << "read-only files can be written here";
+    if (readOnlyFilesAreWritable()) GTEST_SKIP() << kSkipReadOnlyWritable;
 
     const std::string path = folder.writeFile("test.ini", "[s]\r\na=1\r\n");
     const ReadOnlyFile readOnlyIni(path);

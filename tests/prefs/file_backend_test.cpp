@@ -17,6 +17,7 @@
 #include "prefs/StoreError.h"
 #include "prefs/file_backend_folders.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/PlatformConditions.h"
 
 namespace {
 
@@ -195,18 +196,13 @@ TEST_F(FileBackEnd, AWriteThatCannotReachTheFileIsReported) {
 }
 
 TEST_F(FileBackEnd, AValueThatCannotBeRemovedIsNotReportedRemoved) {
+    if (readOnlyFilesAreWritable()) GTEST_SKIP() << kSkipReadOnlyWritable;
     MessageBoxRecorder boxes;
     TConfigBase store;
     const std::string path = openRoaming(store, "[Logs]\r\na=1\r\n");
     namespace fs = std::filesystem;
     const auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     fs::permissions(platform::hostPath(path), writable, fs::perm_options::remove);
-    // wine lets a process running as root write a read-only file.
-    if (platform::appendToFile(path, "").ok()) {
-        fs::permissions(platform::hostPath(path), writable, fs::perm_options::add);
-        store.ClosePref();
-        GTEST_SKIP() << "read-only files can be written here";
-    }
     EXPECT_FALSE(store.DeletePrefValue("Logs", "a"));
     EXPECT_FALSE(store.DeletePrefKey("Logs"));
     EXPECT_TRUE(boxes.boxes().empty()) << "deletions show no message of their own";
