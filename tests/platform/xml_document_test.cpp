@@ -33,7 +33,8 @@ std::string shape(const XmlNode& node) {
     if (!node.hasChildren()) return result;
     const char* separator = "(";
     for (XmlNode child = node.firstChild(); child; child = child.nextSibling()) {
-        result += separator + shape(child);
+        result += separator;
+        result += shape(child);
         separator = ",";
     }
     return result + ')';

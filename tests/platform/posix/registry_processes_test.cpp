@@ -57,7 +57,16 @@ struct Child {
     int output = -1;  // the read end of its standard output, when asked for
 };
 
-Child startWriter(const std::string& spec, bool captureOutput) {
+// A writer's value prefix: the letter, the number and a dash ("w3-").
+std::string writerPrefix(char letter, int number) {
+    std::string prefix(1, letter);
+    prefix += std::to_string(number);
+    prefix += '-';
+    return prefix;
+}
+
+// Starts a writer of `count` values named prefix0 ... (see runWriter).
+Child startWriter(const std::string& prefix, int count, bool captureOutput) {
     int pipeEnds[2] = {-1, -1};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -68,7 +77,12 @@ Child startWriter(const std::string& spec, bool captureOutput) {
     } else {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
-    const std::string setting = std::string(kWriterVariable) + "=" + spec;
+    // Appended piece by piece: GCC 12 misreads a chain of temporaries here (-Wrestrict at -O2).
+    std::string setting = kWriterVariable;
+    setting += '=';
+    setting += prefix;
+    setting += ':';
+    setting += std::to_string(count);
     std::vector<char*> environment;
     for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
     environment.push_back(const_cast<char*>(setting.c_str()));
@@ -117,8 +131,8 @@ TEST(RegistryProcesses, AKilledWriterLosesNothingWhoseWriteReturned) {
     constexpr int kValues = 10000;
     std::set<std::string> confirmed;
     for (int round = 0; round < 5; ++round) {
-        const std::string prefix = "r" + std::to_string(round) + "-";
-        Child child = startWriter(prefix + ":" + std::to_string(kValues), true);
+        const std::string prefix = writerPrefix('r', round);
+        Child child = startWriter(prefix, kValues, true);
         const int killAfter = std::uniform_int_distribution<int>(1, kValues - 1)(random);
         int lines = 0;
         std::string pending;
@@ -156,7 +170,7 @@ TEST(RegistryProcesses, FourWritersAtOnceAllGetTheirValuesIn) {
     constexpr int kValues = 5000;
     std::vector<Child> children;
     for (int i = 0; i < kWriters; ++i)
-        children.push_back(startWriter("w" + std::to_string(i) + "-:" + std::to_string(kValues), false));
+        children.push_back(startWriter(writerPrefix('w', i), kValues, false));
     for (const Child& child : children) {
         const int status = waitFor(child.pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

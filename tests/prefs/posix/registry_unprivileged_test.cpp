@@ -85,7 +85,7 @@ std::optional<reg::Value> stored(reg::Root root, const std::string& name) {
 }
 
 TEST(RegistryUnprivileged, AUserWhoMayNotWriteTheMachineHiveReadsItAndWritesTheirOwn) {
-    if (::geteuid() != 0) GTEST_SKIP() << "starting a process as another user needs root";
+    if (::geteuid() != 0) GTEST_SKIP() << "platform: starting a process as another user needs root";
     TempRegistry registry;
     // The folder stays the owner's: the child can create no file there, so it depends on the
     // files it finds (as with a machine hive in a system folder).

@@ -15,7 +15,8 @@ namespace {
 // The standard output of qmreg (next to this program) exporting the product key's tree.
 std::string exportProductKey() {
     const auto qmreg = std::filesystem::path(platform::hostPath(platform::programPath())).parent_path() / "qmreg";
-    const std::string command = "'" + qmreg.string() + "' export 'HKEY_CURRENT_USER\\" + ProductKey + "'";
+    std::string command = "'";
+    command += qmreg.string() + "' export 'HKEY_CURRENT_USER\\" + ProductKey + "'";
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return out;

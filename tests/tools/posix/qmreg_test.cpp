@@ -34,7 +34,8 @@ protected:
     // Runs qmreg (next to this test program) with the arguments, each quoted for the shell.
     Outcome qmreg(const std::vector<std::string>& arguments) {
         const fs::path program = fs::path(platform::hostPath(platform::programPath())).parent_path() / "qmreg";
-        std::string command = "'" + program.string() + "'";
+        std::string command = "'";
+        command += program.string() + "'";
         for (const std::string& argument : arguments) command += " '" + argument + "'";
         const fs::path out = scratch.host() / "out";
         const fs::path err = scratch.host() / "err";

@@ -1,6 +1,8 @@
-// The Windows program carries a version resource, and its version component reads it back.
+// The Windows program carries a version resource holding the project's version, and its version
+// component reads it back.
 #include <gtest/gtest.h>
 
+#include "ProgramVersion.h"
 #include "platform/files.h"
 #include "version/VersionInfo.h"
 
@@ -13,14 +15,14 @@ TEST(ProgramVersion, TheProgramReadsItsOwnVersionResource) {
     EXPECT_NE(info.ResourceSize(), 0u);
     EXPECT_EQ(info.CompanyName(), "Velmora Labs");
     EXPECT_EQ(info.FileDescription(), "Register Quillmark");
-    EXPECT_EQ(info.FileVersion(), "4.1.0.0");
+    EXPECT_EQ(info.FileVersion(), kProgramVersion);
     EXPECT_EQ(info.InternalName(), "RegisterQuillmark");
     EXPECT_EQ(info.LegalCopyright(), "Copyright \xA9 Velmora Labs");
     EXPECT_EQ(info.OriginalFilename(), "RegisterQuillmark.exe");
     EXPECT_EQ(info.ProductName(), "Quillmark 4");
-    EXPECT_EQ(info.ProductVersion(), "4.1");
+    EXPECT_EQ(info.ProductVersion(), kProductVersion);
     EXPECT_EQ(info.FileFlagsText(), "");
-    EXPECT_EQ(info.MajorVersion() + "." + info.MinorVersion() + "." + info.Release() + "." + info.Build(), "4.1.0.0");
+    EXPECT_EQ(info.MajorVersion() + "." + info.MinorVersion() + "." + info.Release() + "." + info.Build(), kProgramVersion);
 }
 
 }  // namespace
