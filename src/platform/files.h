@@ -27,7 +27,8 @@ std::string programPath();
 // missing but never its folder. The file is opened, written and closed again; the status is the
 // error of the first of these steps that failed (a missing folder: kErrorPathNotFound; a
 // read-only file: kErrorAccessDenied). On POSIX a file without any write permission counts as
-// read-only for every user, as the Windows attribute does.
+// read-only for every user, as the Windows attribute does, and a path that is no regular file (a
+// folder, a FIFO, a device) fails with kErrorAccessDenied at once, without waiting for a reader.
 [[nodiscard]] Status appendToFile(const std::string& path, const std::string& text);
 
 // Creates one folder; its parent must exist (else kErrorPathNotFound). A folder or file of that

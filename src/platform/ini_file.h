@@ -37,11 +37,16 @@ public:
     // Writes Name=Value in Section, creating the file and the section when missing. The file is
     // written before the call returns. A text with a line break or a NUL, a name with "=" or
     // starting with "[", or a section name with "]" is refused (kErrorInvalidParameter) and the
-    // file stays as it was. On POSIX only the line of the value changes, and the file is
-    // replaced through a temporary file in its folder, so that it is never half written.
+    // file stays as it was. A file that starts with the UTF-16LE byte-order mark is read and
+    // written in UTF-16LE and keeps its mark. On POSIX only the line of the value changes, and the
+    // file is replaced through a temporary file in its folder, so that it is never half written;
+    // the write holds a lock on the file from reading it to replacing it, so that writes of other
+    // processes are never lost, and fails with kErrorSharingViolation when another process has
+    // held the file for 10 seconds.
     [[nodiscard]] Status writeString(const std::string& section, const std::string& name, const std::string& value);
 
-    // Removes Name from Section; success when there was nothing to remove.
+    // Removes Name from Section, as writeString() changes the file; success when there was
+    // nothing to remove.
     [[nodiscard]] Status deleteValue(const std::string& section, const std::string& name);
 
     // Has the system write out what it keeps of this file. Nothing is reported: Windows' flush

@@ -171,6 +171,12 @@ std::vector<std::string> IniText::valueNames(std::string_view section) const {
     return names;
 }
 
+void IniText::change(size_t offset, size_t removed, std::string inserted) {
+    text_.replace(offset, removed, inserted);
+    lastEdit_ = Edit{offset, removed, std::move(inserted)};
+    parse();
+}
+
 bool IniText::setValue(std::string_view section, std::string_view name, std::string_view value) {
     const std::string_view sectionName = argument(section);
     const std::string_view entryName = argument(name);
@@ -180,18 +186,21 @@ bool IniText::setValue(std::string_view section, std::string_view name, std::str
 
     const size_t number = findSection(sectionName);
     if (number == std::string_view::npos) {
-        if (!text_.empty() && !isLineEnd(text_.back())) text_ += lineEnd;
-        text_.append(1, '[').append(sectionName).append(1, ']').append(lineEnd);
-        text_.append(entryText).append(lineEnd);
+        std::string added = !text_.empty() && !isLineEnd(text_.back()) ? lineEnd : std::string();
+        added.append(1, '[').append(sectionName).append(1, ']').append(lineEnd);
+        added.append(entryText).append(lineEnd);
+        change(text_.size(), 0, std::move(added));
     } else if (const size_t index = findEntry(number, entryName); index != std::string_view::npos) {
         const Line& line = lines_[index];
         if (line.hasValue) {
             const std::string_view stored(text_.data() + line.valueStart, line.end - line.valueStart);
-            if (view(line.value) == value || stored == value) return false;
-            text_.replace(line.valueStart, line.end - line.valueStart, value);
+            // A value that reads as it stands is left alone, blanks after it and all; one that a
+            // NUL cuts short before its blanks would read back with them, so it is written.
+            const bool readsAsValue = view(line.value) == value && (value.empty() || !isBlank(value.back()));
+            if (readsAsValue || stored == value) return false;
+            change(line.valueStart, line.end - line.valueStart, std::string(value));
         } else {
-            const std::string assignment = std::string("=").append(value);
-            text_.replace(line.name.end, line.end - line.name.end, assignment);
+            change(line.name.end, line.end - line.name.end, std::string("=").append(value));
         }
     } else {
         const Line* last = nullptr;
@@ -199,14 +208,13 @@ bool IniText::setValue(std::string_view section, std::string_view name, std::str
             if (line.section == number && !line.blank) last = &line;
         if (last == nullptr) {
             const size_t start = lines_.empty() ? text_.size() : lines_.front().begin;
-            text_.insert(std::min(start, text_.size()), entryText + lineEnd);
+            change(std::min(start, text_.size()), 0, entryText + lineEnd);
         } else if (last->next == last->end) {
-            text_.insert(last->end, lineEnd + entryText + lineEnd);
+            change(last->end, 0, lineEnd + entryText + lineEnd);
         } else {
-            text_.insert(last->next, entryText + lineEnd);
+            change(last->next, 0, entryText + lineEnd);
         }
     }
-    parse();
     return true;
 }
 
@@ -216,8 +224,7 @@ bool IniText::removeValue(std::string_view section, std::string_view name) {
     for (const Line& line : lines_) {
         if (line.blank || line.header || !equalNoCase(view(line.name), entryName)) continue;
         if (!equalNoCase(view(sectionNames_[line.section]), sectionName)) continue;
-        text_.erase(line.begin, line.next - line.begin);
-        parse();
+        change(line.begin, line.next - line.begin, std::string());
         return true;
     }
     return false;

@@ -30,6 +30,13 @@ bool canWrite(std::string_view section, std::string_view name, std::string_view 
 // the first one counts.
 class IniText {
 public:
+    // One change of the text: Removed bytes at Offset gave way to Inserted.
+    struct Edit {
+        size_t offset = 0;
+        size_t removed = 0;
+        std::string inserted;
+    };
+
     IniText() = default;
     explicit IniText(std::string text);
 
@@ -56,6 +63,10 @@ public:
     // name, with its line end. Returns false when there is none.
     bool removeValue(std::string_view section, std::string_view name);
 
+    // The change that the last setValue() or removeValue() returning true made, so that a file
+    // kept in another encoding can take the same change (empty before the first one).
+    const Edit& lastEdit() const { return lastEdit_; }
+
 private:
     // Offsets into text_, so that copies stay valid.
     struct Span {
@@ -76,6 +87,8 @@ private:
     };
 
     void parse();
+    // Replaces Removed bytes at Offset with Inserted, records it as the last edit, parses again.
+    void change(size_t offset, size_t removed, std::string inserted);
     std::string_view view(Span span) const { return std::string_view(text_).substr(span.begin, span.end - span.begin); }
     // The number of the first section of that name; npos when there is none.
     size_t findSection(std::string_view section) const;
@@ -87,6 +100,7 @@ private:
     std::string text_;
     std::vector<Line> lines_;
     std::vector<Span> sectionNames_;  // [0] is the part before the first header
+    Edit lastEdit_;
 };
 
 }  // namespace platform::ini

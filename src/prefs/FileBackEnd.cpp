@@ -1,6 +1,5 @@
 // The initialisation-file back end's opens: the file in the product's folder under an
 // application-data folder chosen by scope (File), or beside the program (On USB).
-#include <exception>
 #include <memory>
 
 #include "globals/ForceDirectories.h"
@@ -28,36 +27,30 @@ std::string FolderOfPath(const std::string& Path) { return Path.substr(0, Path.r
 
 }  // namespace
 
+// Both opens let an error raised on the way go on to OpenPref, which reports the failed open with
+// the error's own text.
 bool TConfigBase::OpenPref_File(cfgDataScope Scope) {
     MachineWide = UseMachineSettings;
     FillFileEntries(*this);
     const int Csidl = FolderOfScope(Scope, MachineWide);
     if (Csidl == 0) return false;
-    try {
-        // A shell that reports no folder leaves nowhere to put the file: the open fails rather
-        // than placing it in the root of the current drive.
-        const std::string AppData = GetSpecialFolderDir(Csidl);
-        if (AppData.empty()) return false;
-        IniFolder = AppData + kProductFolder;
-        // A folder that cannot be created shows up as the first write's failure.
-        ForceDirectoriesEx(IniFolder);
-        IniFileName = kIniFileName;
-        IniFile = std::make_unique<platform::IniFile>(IniFolder + IniFileName);
-    } catch (const std::exception&) {
-        return false;
-    }
+    // A shell that reports no folder leaves nowhere to put the file: the open fails rather than
+    // placing it in the root of the current drive.
+    const std::string AppData = GetSpecialFolderDir(Csidl);
+    if (AppData.empty()) return false;
+    IniFolder = AppData + kProductFolder;
+    // A folder that cannot be created shows up as the first write's failure.
+    ForceDirectoriesEx(IniFolder);
+    IniFileName = kIniFileName;
+    IniFile = std::make_unique<platform::IniFile>(IniFolder + IniFileName);
     return true;
 }
 
 bool TConfigBase::OpenPref_OnUSB(cfgDataScope) {
     MachineWide = true;
     FillFileEntries(*this);
-    try {
-        IniFolder = FolderOfPath(platform::expandFileName(platform::programPath()));
-        IniFileName = kIniFileName;
-        IniFile = std::make_unique<platform::IniFile>(IniFolder + IniFileName);
-    } catch (const std::exception&) {
-        return false;
-    }
+    IniFolder = FolderOfPath(platform::expandFileName(platform::programPath()));
+    IniFileName = kIniFileName;
+    IniFile = std::make_unique<platform::IniFile>(IniFolder + IniFileName);
     return true;
 }

@@ -35,7 +35,8 @@ SaveGroup filesGroup(const TConfigManager& Config);
 SaveGroup mruGroup(const TConfigManager& Config);
 
 // Runs the Files group's body: whatever escapes it, beyond what the store reports itself, ends the
-// group and is shown in the group's own error box.
+// group and is shown in the group's own error box, with the error's own text (the last system
+// error's text for an error without one).
 void guardSaveFiles(const std::function<void()>& Body);
 
 // "Windows\<program file name without extension>_MainWin", for the program running now.

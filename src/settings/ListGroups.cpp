@@ -1,8 +1,11 @@
 // The list groups, Files and MRU: each replaces its whole subkey, so values of an earlier, longer
 // list do not survive.
+#include <exception>
+
 #include "globals/TextRoutines.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "prefs/StoreError.h"
 #include "settings/GroupTables.h"
 #include "settings/SectionNames.h"
 
@@ -11,17 +14,52 @@ namespace {
 constexpr char kListValuePrefix[] = "file ";
 constexpr char kSaveFilesErrorHead[] = "Error saving files (ConfigManager.saveFiles): \r\n";
 constexpr char kSaveFilesCaptionSuffix[] = " saveFiles Error";
+constexpr char kSaveMRUErrorHead[] = "Error saving the most recently used files (ConfigManager.saveMRU): \r\n";
+constexpr char kSaveMRUCaptionSuffix[] = " saveMRU Error";
+constexpr char kOldListRemains[] = "The old list could not be removed, so the new one was not saved: ";
 
 std::string listValueName(size_t Index) { return kListValuePrefix + std::to_string(Index); }
 
-// Deletes the group's subkey through the product key, then writes the group into a fresh one.
-// Whether the delete worked does not matter: a missing subkey is what it is after.
+// Whether the old list is still there after its delete answered false, which a missing subkey
+// answers too. The registry lists the machine's values where the user has none; those are no
+// stale values of the user's list, so the user's own subkey must still open as well.
+bool oldListRemains(TConfigManager& Store, const std::string& Section) {
+    std::vector<std::string> Names;
+    if (Store.Operations.GetValueNames) Store.Operations.GetValueNames(Section, Section, Names);
+    if (Names.empty()) return false;
+    Store.ClosePref();
+    const bool Remains = Store.OpenPref(cfgPerUserRoam, groupKeyPath(Section), false, false);
+    if (Store.IsOpen()) Store.ClosePref();
+    return Remains;
+}
+
+// Deletes the group's subkey through the product key, then writes the group into a fresh one. A
+// new list written beside old values that could not be deleted would mix the two lists, so then
+// the group stops with an error that names the subkey.
 void replaceList(TConfigManager& Store, const SaveGroup& Group) {
     if (Store.OpenPref(cfgPerUserRoam, ProductKey, true, false)) {
-        (void)Store.DeletePrefKey(Group.Section);
-        Store.ClosePref();
+        const bool Remains = !Store.DeletePrefKey(Group.Section) && oldListRemains(Store, Group.Section);
+        if (Store.IsOpen()) Store.ClosePref();
+        if (Remains) throw EStoreError(kOldListRemains + Group.Section);
     }
     saveGroup(Store, Group);
+}
+
+// Whatever escapes a list group is shown in the group's own box: the error's own text, or the
+// thread's last system error for an error that carries none.
+void guardList(const char* Head, const char* CaptionSuffix, const std::function<void()>& Body) {
+    std::string Reason;
+    try {
+        Body();
+        return;
+    } catch (const std::exception& Error) {
+        Reason = Error.what();
+    } catch (...) {
+    }
+    if (Reason.empty()) Reason = platform::errorMessage(platform::lastError());
+    platform::showMessageBox(Head + Reason, std::string(AppExeName) + CaptionSuffix,
+                             platform::kMbOk | platform::kMbIconError | platform::kMbSetForeground,
+                             platform::BoxOwner::ApplicationWindow);
 }
 
 }  // namespace
@@ -41,21 +79,12 @@ SaveGroup mruGroup(const TConfigManager& c) {
     return sectionGroup(scMRU, std::move(Rows));
 }
 
-void guardSaveFiles(const std::function<void()>& Body) {
-    try {
-        Body();
-    } catch (...) {
-        // The box names the thread's last system error, whatever the exception was.
-        const uint32_t Error = platform::lastError();
-        const std::string Text = kSaveFilesErrorHead + platform::errorMessage(Error);
-        platform::showMessageBox(Text, std::string(AppExeName) + kSaveFilesCaptionSuffix,
-                                 platform::kMbOk | platform::kMbIconError | platform::kMbSetForeground,
-                                 platform::BoxOwner::ApplicationWindow);
-    }
-}
+void guardSaveFiles(const std::function<void()>& Body) { guardList(kSaveFilesErrorHead, kSaveFilesCaptionSuffix, Body); }
 
 void TConfigManager::saveFiles() {
     guardSaveFiles([this] { replaceList(*this, filesGroup(*this)); });
 }
 
-void TConfigManager::saveMRU() { replaceList(*this, mruGroup(*this)); }
+void TConfigManager::saveMRU() {
+    guardList(kSaveMRUErrorHead, kSaveMRUCaptionSuffix, [this] { replaceList(*this, mruGroup(*this)); });
+}

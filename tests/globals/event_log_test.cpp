@@ -22,6 +22,7 @@
 #include "settings/SectionNames.h"
 #include "support/FixedClock.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/PlatformConditions.h"
 #include "support/TempFolder.h"
 #include "support/TempRegistry.h"
 
@@ -278,22 +279,18 @@ TEST_F(EventLog, YesSwitchesLoggingOffAndSavesTheLogsGroup) {
 }
 
 TEST_F(EventLog, AReadOnlyLogFileFailsLikeAMissingFolder) {
+    if (readOnlyFilesAreWritable()) GTEST_SKIP() << kSkipReadOnlyWritable;
     const std::string path = folder.writeFile("events.log", "old\r\n");
     namespace fs = std::filesystem;
     const auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     fs::permissions(platform::hostPath(path), writable, fs::perm_options::remove);
-    const bool enforced = !platform::appendToFile(path, "").ok();
-    if (enforced) {
-        MessageBoxRecorder boxes(platform::kIdNo);
-        LogEvent("lost", false);
-        ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].text.rfind(failureText("lost", path, platform::kErrorAccessDenied), 0), 0u)
-            << boxes.boxes()[0].text;
-        EXPECT_EQ(fileText(path), "old\r\n");
-    }
+    MessageBoxRecorder boxes(platform::kIdNo);
+    LogEvent("lost", false);
     fs::permissions(platform::hostPath(path), writable, fs::perm_options::add);
-    // wine lets a process running as root write a read-only file.
-    if (!enforced) GTEST_SKIP() << "read-only files can be written here";
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text.rfind(failureText("lost", path, platform::kErrorAccessDenied), 0), 0u)
+        << boxes.boxes()[0].text;
+    EXPECT_EQ(fileText(path), "old\r\n");
 }
 
 TEST_F(EventLog, ForceDirectoriesExCreatesTheChainAndLogsAFailure) {

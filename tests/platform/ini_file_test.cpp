@@ -7,12 +7,14 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/error_codes.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/ini_file_side.h"
+#include "support/PlatformConditions.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -74,6 +76,16 @@ size_t entriesIn(const TempFolder& folder) {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder.host()), {}));
 }
 
+// A file in UTF-16LE with its byte-order mark.
+std::string utf16File(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
 const std::string kLongValue(3000, 'v');
 const std::string kCp1252Bytes = "\x81\x8D\x90\x9D\xA0\xFF";
 
@@ -114,6 +126,18 @@ const std::vector<IniCase>& cases() {
         {"a UTF-8 mark does not hide the first header", "\xEF\xBB\xBF[s]\r\na=1\r\n", {}, {{"s", "a", "", "1"}}, {}},
         {"a value without a final line end gets one before the next", "[s]\r\na=1", {write("s", "b", "2")}, {},
          {}, "[s]\r\na=1\r\nb=2\r\n"},
+        {"a lone header without a line end gets one before the new name", "[s]", {write("s", "a", "1")},
+         {{"s", "a", "", "1"}}, {{"s", {"a"}}}, "[s]\r\na=1\r\n"},
+        {"a lone entry without a line end gets one before a new section", "a=1", {write("s", "b", "2")},
+         {{"s", "b", "", "2"}, {"", "a", "", "1"}}, {{"s", {"b"}}}, "a=1\r\n[s]\r\nb=2\r\n"},
+        {"a UTF-16 file is read as text", utf16File(u"[A]\r\nk=1\r\nj=\u65E5\r\n[B]\r\nx=\u00E9\u20AC\r\n"), {},
+         {{"a", "K", "", "1"}, {"A", "j", "", "?"}, {"b", "x", "", "\xE9\x80"}}, {{"A", {"k", "j"}}}},
+        {"a UTF-16 file stays UTF-16 with its mark", utf16File(u"[A]\r\nk=1\r\n"),
+         {write("A", "k", "\xE9\x80"), write("A", "n", "2"), write("C", "c", "3")},
+         {{"A", "k", "", "\xE9\x80"}, {"a", "n", "", "2"}, {"c", "c", "", "3"}}, {{"A", {"k", "n"}}},
+         utf16File(u"[A]\r\nk=\u00E9\u20AC\r\nn=2\r\n[C]\r\nc=3\r\n")},
+        {"a deletion in a UTF-16 file", utf16File(u"[A]\r\nk=1\r\nn=2\r\n"), {remove("a", "k")},
+         {{"A", "k", "d", "d"}}, {{"A", {"n"}}}, utf16File(u"[A]\r\nn=2\r\n")},
         {"8-bit text stays as it stands", "[s]\r\nx=" + kCp1252Bytes + "\r\n", {write("s", "y", kCp1252Bytes)},
          {{"s", "y", "", kCp1252Bytes}}, {}, "[s]\r\nx=" + kCp1252Bytes + "\r\ny=" + kCp1252Bytes + "\r\n"},
         {"writing the value already there leaves the file alone", "[s]\n  a = 1  \n\n", {write("s", "a", "1")}, {},
@@ -153,6 +177,9 @@ const std::vector<IniCase>& cases() {
          "[s]\r\nb=2\0junk\r\na=1\r\n"s, kWineRewrites},
         {"a lone CR ends a line and is kept", "[s]\ra=1\rb=2\r", {write("s", "a", "5")},
          {{"s", "a", "", "5"}, {"s", "b", "", "2"}}, {}, "[s]\ra=5\rb=2\r", kWineRewrites},
+        {"characters beyond the code page survive an edit of a UTF-16 file",
+         utf16File(u"; \u65E5\U0001F600\n[A]\nk=1\nj=\u0101\n"), {write("A", "k", "2")}, {{"A", "k", "", "2"}}, {},
+         utf16File(u"; \u65E5\U0001F600\n[A]\nk=2\nj=\u0101\n"), kWineRewrites},
     };
     return table;
 }
@@ -214,10 +241,7 @@ TEST(IniFile, WritesFailWhereTheFileCannotBeWritten) {
     EXPECT_EQ(missingFolder.deleteValue("s", "a").error, platform::kErrorPathNotFound);
     EXPECT_FALSE(platform::directoryExists(folder.path("missing")));
 
-    const std::string probe = folder.writeFile("probe.txt", "");
-    const ReadOnlyFile readOnlyProbe(probe);
-    // wine lets a process running as root write a read-only file.
-    if (platform::appendToFile(probe, "").ok()) GTEST_SKIP() << "read-only files can be written here";
+    if (readOnlyFilesAreWritable()) GTEST_SKIP() << kSkipReadOnlyWritable;
 
     const std::string path = folder.writeFile("test.ini", "[s]\r\na=1\r\n");
     const ReadOnlyFile readOnlyIni(path);

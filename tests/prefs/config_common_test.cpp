@@ -196,17 +196,13 @@ TEST_F(PreferenceStore, OpenFailureMessage) {
         PrefLocation = row.location;
         MessageBoxRecorder boxes;
         TConfigBase fresh;
-        const bool opened = fresh.OpenPref(static_cast<cfgDataScope>(row.scope), "Software\\K", true, false);
-        if (opened) {
-            EXPECT_TRUE(boxes.boxes().empty());
-        } else {
-            ASSERT_EQ(boxes.boxes().size(), 1u);
-            EXPECT_EQ(boxes.boxes()[0].text.substr(0, row.expectedHead.size()), row.expectedHead);
-            EXPECT_EQ(boxes.boxes()[0].caption, "Quillmark.exe OpenPref Error");
-            EXPECT_EQ(boxes.boxes()[0].style, kStoreStyle);
-            EXPECT_EQ(boxes.boxes()[0].owner, platform::BoxOwner::ApplicationWindow);
-        }
+        EXPECT_FALSE(fresh.OpenPref(static_cast<cfgDataScope>(row.scope), "Software\\K", true, false));
         fresh.Operations = TPrefOperations{};
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text.substr(0, row.expectedHead.size()), row.expectedHead);
+        EXPECT_EQ(boxes.boxes()[0].caption, "Quillmark.exe OpenPref Error");
+        EXPECT_EQ(boxes.boxes()[0].style, kStoreStyle);
+        EXPECT_EQ(boxes.boxes()[0].owner, platform::BoxOwner::ApplicationWindow);
     }
 }
 

@@ -8,7 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "globals/EventLog.h"
 #include "globals/location_guard.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/shell_folders.h"
@@ -16,7 +18,9 @@
 #include "prefs/FileEntries.h"
 #include "prefs/StoreError.h"
 #include "prefs/file_backend_folders.h"
+#include "settings/ConfigManager.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/PlatformConditions.h"
 
 namespace {
 
@@ -195,24 +199,50 @@ TEST_F(FileBackEnd, AWriteThatCannotReachTheFileIsReported) {
 }
 
 TEST_F(FileBackEnd, AValueThatCannotBeRemovedIsNotReportedRemoved) {
+    if (readOnlyFilesAreWritable()) GTEST_SKIP() << kSkipReadOnlyWritable;
     MessageBoxRecorder boxes;
     TConfigBase store;
     const std::string path = openRoaming(store, "[Logs]\r\na=1\r\n");
     namespace fs = std::filesystem;
     const auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     fs::permissions(platform::hostPath(path), writable, fs::perm_options::remove);
-    // wine lets a process running as root write a read-only file.
-    if (platform::appendToFile(path, "").ok()) {
-        fs::permissions(platform::hostPath(path), writable, fs::perm_options::add);
-        store.ClosePref();
-        GTEST_SKIP() << "read-only files can be written here";
-    }
     EXPECT_FALSE(store.DeletePrefValue("Logs", "a"));
     EXPECT_FALSE(store.DeletePrefKey("Logs"));
     EXPECT_TRUE(boxes.boxes().empty()) << "deletions show no message of their own";
     fs::permissions(platform::hostPath(path), writable, fs::perm_options::add);
     store.ClosePref();
     EXPECT_EQ(fileText(path), "[Logs]\r\na=1\r\n");
+}
+
+// An error raised inside the open is reported with its own text. Here it comes from the event
+// log's dialog, which the open reaches with logging on when it cannot create its folder.
+TEST_F(FileBackEnd, AnErrorInsideTheOpenIsReportedWithItsText) {
+    const std::string product = folders.productFolder(platform::kCsidlAppData);
+    const std::string maker = product.substr(0, product.size() - std::string("Quillmark 4\\").size() - 1);
+    writeText(maker, "a file where the maker's folder belongs");
+    const std::string savedLogName = EventLogFileName;
+    ConfigMgr = std::make_unique<TConfigManager>();
+    ConfigMgr->LogUnusualEvents = true;
+    EventLogFileName = maker + "\\events.log";
+    std::vector<platform::MessageBoxCall> shown;
+    const platform::MessageBoxHook previous = platform::setMessageBoxHook([&](const platform::MessageBoxCall& box) {
+        if (box.caption.find("LogEvent") != std::string::npos) throw EStoreError("the log's dialog failed");
+        shown.push_back(box);
+        return platform::kIdOk;
+    });
+    TConfigBase store;
+    const bool opened = store.OpenPref(cfgPerUserRoam, "Software\\K", true, false);
+    platform::setMessageBoxHook(previous);
+    ConfigMgr.reset();
+    EventLogFileName = savedLogName;
+    store.ClosePref();
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string tail = "Key: Software\\K\r\n\r\nthe log's dialog failed";
+    EXPECT_EQ(shown[0].caption, "Quillmark.exe OpenPref Error");
+    ASSERT_GE(shown[0].text.size(), tail.size());
+    EXPECT_EQ(shown[0].text.substr(shown[0].text.size() - tail.size()), tail) << shown[0].text;
+    std::filesystem::remove(platform::hostPath(maker));
 }
 
 // A line break or a bracket in the wrong place would write other entries into the file.

@@ -1,4 +1,5 @@
-// The Files group's own error box, for whatever escapes the store while the group saves.
+// The Files group's own error box, for whatever escapes the store while the group saves: the
+// error's own text, else the last system error.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -10,15 +11,17 @@
 
 namespace {
 
-TEST(SaveFilesGuard, ShowsTheLastSystemErrorForAnythingThatEscapes) {
+TEST(SaveFilesGuard, ShowsTheErrorsTextElseTheLastSystemError) {
     TempFolder folder;
     struct Case {
         const char* name;
         std::function<void()> raise;
+        const char* reason;  // nullptr: the last system error's text
     };
     const Case cases[] = {
-        {"a standard exception", [] { throw std::runtime_error("lost"); }},
-        {"anything else", [] { throw 5; }},
+        {"a standard exception", [] { throw std::runtime_error("lost"); }, "lost"},
+        {"a standard exception without text", [] { throw std::runtime_error(""); }, nullptr},
+        {"anything else", [] { throw 5; }, nullptr},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -34,7 +37,8 @@ TEST(SaveFilesGuard, ShowsTheLastSystemErrorForAnythingThatEscapes) {
         const uint32_t error = platform::lastError();
         ASSERT_EQ(boxes.boxes().size(), 1u);
         const platform::MessageBoxCall& box = boxes.boxes()[0];
-        EXPECT_EQ(box.text, "Error saving files (ConfigManager.saveFiles): \r\n" + platform::errorMessage(error));
+        const std::string reason = row.reason != nullptr ? row.reason : platform::errorMessage(error);
+        EXPECT_EQ(box.text, "Error saving files (ConfigManager.saveFiles): \r\n" + reason);
         EXPECT_EQ(box.caption, "Quillmark.exe saveFiles Error");
         EXPECT_EQ(box.style, 0x10010u);
         EXPECT_EQ(box.owner, platform::BoxOwner::ApplicationWindow);

@@ -171,6 +171,20 @@ TEST_F(RegistryLayout, ListsReplaceEveryOlderValue) {
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+// The user's list is missing, so its delete answers false, and the listing shows the machine's
+// list in its place: that is no stale list of the user's, and the new list is saved.
+TEST_F(RegistryLayout, AMachineListIsNoStaleUserList) {
+    reg::Key machine;
+    ASSERT_TRUE(reg::createKey(reg::Key(reg::Root::LocalMachine), std::string(ProductKey) + "\\Files", reg::kKeyAllAccess,
+                               machine)
+                    .ok());
+    ASSERT_TRUE(reg::setValue(machine, "file 5", reg::kRegSz, std::string("D:\\machine.qmn\0", 16)).ok());
+    catalogue.FileList = {"D:\\x.qmn"};
+    catalogue.saveFiles();
+    EXPECT_EQ(namesIn(productLayout(), "Files"), (std::vector<std::string>{"file 0=D:\\x.qmn"}));
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
 TEST_F(RegistryLayout, PathTextsAreStoredWithTokensPlainTextsAsHeld) {
     const std::string documents = GetMyDocumentsDir();
     catalogue.BackupFolder = documents + "Backups\\";

@@ -110,11 +110,18 @@ std::string programPath() {
 Status appendToFile(const std::string& path, const std::string& text) {
     const auto host = posix::hostPathFromWindows(path);
     if (!host) return Status::failure(kErrorPathNotFound);
-    posix::UniqueFd file(open(host->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (!file.valid()) return Status::failure(posix::windowsErrorFromCreateErrno(errno));
+    // Only a regular file takes the text: a FIFO without a reader would hold the open up for ever,
+    // and a device is not written to at all. Its open is not even tried where the path is known
+    // to be something else, and never waits where it changed in between.
     struct stat info {};
+    if (stat(host->c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return Status::failure(kErrorAccessDenied);
+    posix::UniqueFd file(open(host->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (!file.valid()) {
+        if (errno == ENXIO) return Status::failure(kErrorAccessDenied);  // a FIFO without a reader
+        return Status::failure(posix::windowsErrorFromCreateErrno(errno));
+    }
     if (fstat(file.get(), &info) != 0) return Status::failure(posix::windowsErrorFromErrno(errno));
-    if (posix::isReadOnlyFile(info)) return Status::failure(kErrorAccessDenied);
+    if (!S_ISREG(info.st_mode) || posix::isReadOnlyFile(info)) return Status::failure(kErrorAccessDenied);
     if (!posix::writeAll(file.get(), text.data(), text.size()))
         return Status::failure(posix::windowsErrorFromErrno(errno));
     if (file.close() != 0) return Status::failure(posix::windowsErrorFromErrno(errno));

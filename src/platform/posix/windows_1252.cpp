@@ -1,4 +1,4 @@
-// POSIX side: UTF-8 to windows-1252 and back.
+// POSIX side: windows-1252 and Unicode (UTF-8 and single characters), both ways.
 #include "platform/posix/windows_1252.h"
 
 #include <array>
@@ -17,16 +17,21 @@ constexpr std::array<char32_t, 32> kHighControls = {
 
 constexpr char kUnmappable = '?';
 
-char windows1252Of(char32_t c) {
+bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+}  // namespace
+
+char32_t windows1252Character(char byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    return b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : char32_t{b};
+}
+
+char windows1252Byte(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
     for (size_t i = 0; i < kHighControls.size(); ++i)
         if (kHighControls[i] == c) return static_cast<char>(0x80 + i);
     return kUnmappable;
 }
-
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-}  // namespace
 
 void appendUtf8AsWindows1252(std::string& out, std::string_view utf8) {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
@@ -60,15 +65,14 @@ void appendUtf8AsWindows1252(std::string& out, std::string_view utf8) {
             ++p;
             continue;
         }
-        out += windows1252Of(c);
+        out += windows1252Byte(c);
         p += length;
     }
 }
 
 void appendWindows1252AsUtf8(std::string& out, std::string_view text) {
     for (const char byte : text) {
-        const auto b = static_cast<unsigned char>(byte);
-        const char32_t c = b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : b;
+        const char32_t c = windows1252Character(byte);
         if (c < 0x80) {
             out += static_cast<char>(c);
         } else if (c < 0x800) {

@@ -1,4 +1,4 @@
-// POSIX side: Unicode text (UTF-8) in the ANSI code page this side uses, windows-1252, and back.
+// POSIX side: Unicode text in the ANSI code page this side uses, windows-1252, and back.
 #pragma once
 
 #include <string>
@@ -14,5 +14,11 @@ void appendUtf8AsWindows1252(std::string& out, std::string_view utf8);
 // Appends the windows-1252 text as UTF-8. Every byte has a character: the five bytes the code page
 // leaves unassigned stand for the control characters of the same number, as in Windows' table.
 void appendWindows1252AsUtf8(std::string& out, std::string_view text);
+
+// The character of one windows-1252 byte; every byte has one.
+char32_t windows1252Character(char byte);
+
+// The windows-1252 byte of a character; "?" for a character the code page cannot hold.
+char windows1252Byte(char32_t c);
 
 }  // namespace platform::posix

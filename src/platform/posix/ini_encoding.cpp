@@ -1,0 +1,43 @@
+// POSIX side: initialisation-file text kept in UTF-16LE or in 8 bits.
+#include "platform/posix/ini_encoding.h"
+
+#include "platform/posix/windows_1252.h"
+
+namespace platform::posix {
+namespace {
+
+constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+
+}  // namespace
+
+bool isUtf16File(std::string_view bytes) { return bytes.substr(0, kUtf16Mark.size()) == kUtf16Mark; }
+
+std::string textOfFile(std::string_view bytes) {
+    if (!isUtf16File(bytes)) return std::string(bytes);
+    bytes.remove_prefix(kUtf16Mark.size());
+    std::string text;
+    text.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char32_t unit = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
+        text += windows1252Byte(unit);
+    }
+    return text;
+}
+
+std::string fileAfterEdit(std::string_view bytes, const ini::IniText& text) {
+    if (!isUtf16File(bytes)) return text.text();
+    const ini::IniText::Edit& edit = text.lastEdit();
+    const size_t begin = kUtf16Mark.size() + 2 * edit.offset;
+    const size_t end = begin + 2 * edit.removed;
+    std::string result(bytes.substr(0, begin));
+    result.reserve(bytes.size() + 2 * edit.inserted.size());
+    for (const char byte : edit.inserted) {
+        const char32_t unit = windows1252Character(byte);
+        result += static_cast<char>(unit & 0xFF);
+        result += static_cast<char>(unit >> 8);
+    }
+    result.append(bytes.substr(end));
+    return result;
+}
+
+}  // namespace platform::posix
