@@ -2,6 +2,7 @@
 #include "platform/posix/ini_encoding.h"
 
 #include "platform/posix/windows_1252.h"
+#include "platform/windows_1252_best_fit.h"
 
 namespace platform::posix {
 namespace {
@@ -19,7 +20,10 @@ std::string textOfFile(std::string_view bytes) {
     text.reserve(bytes.size() / 2);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const char32_t unit = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
-        text += windows1252Byte(unit);
+        // One byte for each unit, as Windows' conversion gives it: the look-alike of a character
+        // the code page lacks ("a" for U+0101), else "?".
+        const char byte = windows1252Byte(unit);
+        text += byte != '?' || unit == U'?' ? byte : static_cast<char>(windows1252BestFit(static_cast<uint16_t>(unit)).value_or('?'));
     }
     return text;
 }

@@ -474,10 +474,6 @@ Status RegistryHive::find(int64_t start, const std::vector<KeyName>& path, int64
 }
 
 Status RegistryHive::create(int64_t start, const std::vector<KeyName>& path, int64_t& id, bool& created) {
-    if (Status status = find(start, path, id); status.error != kErrorFileNotFound) {
-        if (status.ok()) created = false;
-        return status;
-    }
     if (!writable_) return Status::failure(kErrorAccessDenied);
 
     sqlite3_stmt* insert = statement(kInsertKey);

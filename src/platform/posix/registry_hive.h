@@ -54,7 +54,8 @@ public:
 
     // Follows `path` down from the key `start`.
     Status find(int64_t start, const std::vector<KeyName>& path, int64_t& id);
-    // The same, creating missing keys in one transaction.
+    // The same, creating missing keys in one transaction. Callers look the path up first and come
+    // here only when part of it is missing, so the walk starts at once with the write lock held.
     Status create(int64_t start, const std::vector<KeyName>& path, int64_t& id, bool& created);
     // kErrorKeyDeleted when the key no longer exists.
     Status checkKey(int64_t id);
