@@ -24,10 +24,8 @@
 #include "platform/posix/z_view.h"
 
 namespace platform {
-namespace {
-
-// Larger files are not read: their values read as missing and writes to them fail.
-constexpr off_t kMaxFileSize = 64 * 1024 * 1024;
+// Named rather than anonymous: the object's own cache holds a LoadedFile.
+namespace ini_cache {
 
 // What identifies one version of a file on disk; a rename or any write changes it.
 struct FileStamp {
@@ -46,6 +44,24 @@ struct FileStamp {
                changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
     }
 };
+
+// The file as last read or written by this object.
+struct LoadedFile {
+    bool loaded = false;
+    FileStamp stamp;
+    std::string bytes;  // as stored, in the file's encoding
+    ini::IniText text;  // what the rules read
+};
+
+}  // namespace ini_cache
+
+namespace {
+
+using ini_cache::FileStamp;
+using ini_cache::LoadedFile;
+
+// Larger files are not read: their values read as missing and writes to them fail.
+constexpr off_t kMaxFileSize = 64 * 1024 * 1024;
 
 Status errnoStatus() { return Status::failure(posix::windowsErrorFromErrno(errno)); }
 
@@ -132,14 +148,6 @@ Status replaceFile(const std::string& target, const std::string& bytes, const st
     if (directory.valid()) fsync(directory.get());
     return Status::success();
 }
-
-// The file as last read or written by this object.
-struct LoadedFile {
-    bool loaded = false;
-    FileStamp stamp;
-    std::string bytes;  // as stored, in the file's encoding
-    ini::IniText text;  // what the rules read
-};
 
 }  // namespace
 
