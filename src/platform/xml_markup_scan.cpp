@@ -62,6 +62,15 @@ bool keepsAsciiApart(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+bool isAsciiNameCharacter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.' || c == ':';
+}
+
+}  // namespace
+
 bool MarkupScan::feed(std::string_view bytes) {
     if (refused()) return false;
     if (unitSize_ == 0) {
@@ -95,8 +104,46 @@ bool MarkupScan::feed(std::string_view bytes) {
         return feed(std::string_view(start).substr(mark));
     }
     if (unitSize_ == 1) {
-        for (const char c : bytes) {
-            const auto byte = static_cast<unsigned char>(c);
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            if (!readingDeclaration_ && pairs_ == Pairs::None) {
+                // Text between markup, an end tag and a quoted attribute value count only for
+                // their line breaks up to the one character that ends them: they are passed over
+                // at once, being most of a document.
+                const char end = state_ == State::Text                    ? '<'
+                                 : state_ == State::EndTag                ? '>'
+                                 : state_ == State::StartTag && quote_ != 0 ? static_cast<char>(quote_)
+                                                                           : '\0';
+                const size_t stop = end == '\0' ? i : std::min(bytes.find(end, i), bytes.size());
+                if (stop > i) {
+                    line_ += std::count(bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                                        bytes.begin() + static_cast<std::ptrdiff_t>(stop), '\n');
+                    // Only text keeps its last characters; a start tag keeps none of a quoted value.
+                    if (state_ != State::StartTag) {
+                        for (size_t k = std::max(i, stop >= 3 ? stop - 3 : 0); k < stop; ++k) {
+                            recent_[0] = recent_[1];
+                            recent_[1] = recent_[2];
+                            recent_[2] = static_cast<unsigned char>(bytes[k]);
+                        }
+                    }
+                    i = stop;
+                    if (i == bytes.size()) break;
+                }
+                if (state_ == State::StartTag && quote_ == 0) {
+                    // A run of name characters only starts or extends the name being read.
+                    size_t run = i;
+                    while (run < bytes.size() && isAsciiNameCharacter(static_cast<unsigned char>(bytes[run]))) ++run;
+                    if (run > i) {
+                        if (tokenEnded_) token_.clear();
+                        tokenEnded_ = false;
+                        const size_t wanted = kXmlns.size() + 1 > token_.size() ? kXmlns.size() + 1 - token_.size() : 0;
+                        token_.append(bytes.substr(i, std::min(wanted, run - i)));
+                        recent_[2] = static_cast<unsigned char>(bytes[run - 1]);
+                        i = run;
+                        if (i == bytes.size()) break;
+                    }
+                }
+            }
+            const auto byte = static_cast<unsigned char>(bytes[i]);
             // The second byte of a double-byte character may look like "]" or a letter; it is
             // read as part of the character, as the parser reads it.
             const bool second = trailPending_;
