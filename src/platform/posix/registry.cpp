@@ -128,10 +128,11 @@ Status openOrCreate(const Key& parent, std::string_view path, uint32_t access, K
 
     int64_t id = 0;
     bool made = false;
-    Status status = target.hive->find(target.id, names, id);
+    posix::RegistryHive::Reached reached;
+    Status status = target.hive->find(target.id, names, id, &reached);
     if (create && status.error == kErrorFileNotFound) {
         if (Status rights = checkRights(target, kKeyCreateSubKey); !rights.ok()) return rights;
-        status = target.hive->create(target.id, names, id, made);
+        status = target.hive->create(target.id, names, id, made, reached);
     }
     if (!status.ok()) return status;
     if ((access & kWriteRights) != 0 && !target.hive->writable()) return Status::failure(kErrorAccessDenied);

@@ -445,7 +445,7 @@ Status RegistryHive::step(Statement which) {
     return rc == SQLITE_DONE || rc == SQLITE_ROW ? Status::success() : failure(rc);
 }
 
-Status RegistryHive::find(int64_t start, const std::vector<KeyName>& path, int64_t& id) {
+Status RegistryHive::find(int64_t start, const std::vector<KeyName>& path, int64_t& id, Reached* reached) {
     if (absent()) {
         if (!path.empty()) return Status::failure(kErrorFileNotFound);
         id = start;
@@ -462,9 +462,13 @@ Status RegistryHive::find(int64_t start, const std::vector<KeyName>& path, int64
     if (ownTransaction)
         if (Status status = step(kBeginRead); !status.ok()) return status;
     int64_t current = start;
+    size_t names = 0;
     Status status = Status::success();
-    for (const KeyName& name : path)
+    for (const KeyName& name : path) {
         if (status = findChild(current, name, current); !status.ok()) break;
+        ++names;
+    }
+    if (reached && status.error == kErrorFileNotFound) *reached = Reached{names, current};
     // A miss right below a key that is gone is reported as such.
     if (status.error == kErrorFileNotFound && current == start && start != kRootId)
         if (Status gone = checkKey(start); !gone.ok()) status = gone;
@@ -473,7 +477,8 @@ Status RegistryHive::find(int64_t start, const std::vector<KeyName>& path, int64
     return status;
 }
 
-Status RegistryHive::create(int64_t start, const std::vector<KeyName>& path, int64_t& id, bool& created) {
+Status RegistryHive::create(int64_t start, const std::vector<KeyName>& path, int64_t& id, bool& created,
+                            const Reached& reached) {
     if (!writable_) return Status::failure(kErrorAccessDenied);
 
     sqlite3_stmt* insert = statement(kInsertKey);
@@ -488,19 +493,21 @@ Status RegistryHive::create(int64_t start, const std::vector<KeyName>& path, int
     }
     if (rc != SQLITE_DONE) return failure(rc);
 
-    // Another process may have created part of the path since the lookup above.
-    int64_t current = start;
+    // Another process may have created part of the path since the caller's lookup, unless the
+    // batch's transaction has kept every other writer out since then.
+    const size_t known = ownTransaction ? 0 : std::min(reached.names, path.size());
+    int64_t current = known > 0 ? reached.id : start;
     bool madeLast = false;
-    Status status = checkKey(start);
-    for (const KeyName& name : path) {
+    Status status = known > 0 ? Status::success() : checkKey(current);
+    for (auto name = path.begin() + static_cast<std::ptrdiff_t>(known); name != path.end(); ++name) {
         if (!status.ok()) break;
-        status = findChild(current, name, current);
+        status = findChild(current, *name, current);
         madeLast = status.error == kErrorFileNotFound;
         if (!madeLast) continue;
         StatementUse use(insert);
         sqlite3_bind_int64(insert, 1, current);
-        bindBytes(insert, 2, name.name);
-        bindBytes(insert, 3, name.folded);
+        bindBytes(insert, 2, name->name);
+        bindBytes(insert, 3, name->folded);
         rc = sqlite3_step(insert);
         status = rc == SQLITE_DONE ? Status::success() : failure(rc);
         current = sqlite3_last_insert_rowid(db_);

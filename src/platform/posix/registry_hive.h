@@ -52,11 +52,19 @@ public:
     // True when the file did not exist and could not be created.
     bool absent() const { return db_ == nullptr; }
 
-    // Follows `path` down from the key `start`.
-    Status find(int64_t start, const std::vector<KeyName>& path, int64_t& id);
+    // How far a lookup that missed got: the first `names` names of the path lead to key `id`.
+    struct Reached {
+        size_t names = 0;
+        int64_t id = 0;
+    };
+    // Follows `path` down from the key `start`; a miss tells in `reached` (when given) how far it got.
+    Status find(int64_t start, const std::vector<KeyName>& path, int64_t& id, Reached* reached = nullptr);
     // The same, creating missing keys in one transaction. Callers look the path up first and come
     // here only when part of it is missing, so the walk starts at once with the write lock held.
-    Status create(int64_t start, const std::vector<KeyName>& path, int64_t& id, bool& created);
+    // Inside a write batch, where no other process can change the hive, it goes on from where
+    // the lookup's `reached` says.
+    Status create(int64_t start, const std::vector<KeyName>& path, int64_t& id, bool& created,
+                  const Reached& reached);
     // kErrorKeyDeleted when the key no longer exists.
     Status checkKey(int64_t id);
     // Deletes a key without subkeys, and its values.
