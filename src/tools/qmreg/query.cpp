@@ -1,6 +1,8 @@
 // qmreg query: a key's values and subkeys, one value, or a whole tree, laid out as reg lays them
 // out: the key's full name, then each value indented as "name    TYPE    data".
 #include <cstdio>
+#include <initializer_list>
+#include <string_view>
 
 #include "platform/error_codes.h"
 #include "tools/qmreg/qmreg.h"
@@ -27,9 +29,30 @@ bool reported(const KeyName& key, uint32_t error) {
     return false;
 }
 
+// A line of reg's layout: each field after the gap, then the line end. Texts here are built by
+// appending, which GCC 12's -Wrestrict does not misread in optimised builds.
+std::string gapped(std::initializer_list<std::string_view> fields) {
+    std::string line;
+    for (const std::string_view field : fields) {
+        line += kGap;
+        line += field;
+    }
+    line += '\n';
+    return line;
+}
+
+// One key's block: an empty line, the key's full name, then what stands under it.
+std::string keyBlock(const KeyName& key, std::string_view body) {
+    std::string block(1, '\n');
+    block += fullKeyName(key);
+    block += '\n';
+    block += body;
+    return block;
+}
+
 std::string valueLine(const std::string& name, const reg::Value& value) {
-    return kGap + (name.empty() ? std::string(kDefaultName) : name) + kGap + typeName(value.type) + kGap +
-           dataText(value.type, value.data) + "\n";
+    return gapped({name.empty() ? std::string_view(kDefaultName) : std::string_view(name), typeName(value.type),
+                   dataText(value.type, value.data)});
 }
 
 // The key's values, the default value first; empty text when it has none.
@@ -95,10 +118,10 @@ int queryRegistry(const Arguments& arguments) {
             return keyFailure(*name, status.error);
         // A missing default value shows as "(value not set)", as the registry editors show it.
         if (!found && valueName.empty())
-            line = kGap + std::string(kDefaultName) + kGap + "REG_SZ" + kGap + "(value not set)\n";
+            line = gapped({kDefaultName, "REG_SZ", "(value not set)"});
         else if (!found)
             return keyFailure(*name, platform::kErrorFileNotFound);
-        print("\n" + fullKeyName(*name) + "\n" + line + "\n");
+        print(keyBlock(*name, line + "\n"));
         return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
     }
 
@@ -112,12 +135,15 @@ int queryRegistry(const Arguments& arguments) {
             if (!status.ok()) return reported(atName, status.error);
             if (found) {
                 ++matches;
-                print("\n" + fullKeyName(atName) + "\n" + line);
+                print(keyBlock(atName, line));
             }
             return true;
         });
         if (!ok) return kExitFailure;
-        print("\nEnd of search: " + std::to_string(matches) + " match(es) found.\n");
+        std::string summary = "\nEnd of search: ";
+        summary += std::to_string(matches);
+        summary += " match(es) found.\n";
+        print(summary);
         if (matches == 0) return keyFailure(*name, platform::kErrorFileNotFound);
         return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
     }
@@ -127,7 +153,7 @@ int queryRegistry(const Arguments& arguments) {
             std::string lines;
             const platform::Status status = valueLines(at, lines);
             if (!status.ok()) return reported(atName, status.error);
-            print("\n" + fullKeyName(atName) + "\n" + lines);
+            print(keyBlock(atName, lines));
             return true;
         });
         if (!ok) return kExitFailure;
@@ -139,8 +165,12 @@ int queryRegistry(const Arguments& arguments) {
     platform::Status status = valueLines(key, lines);
     if (status.ok()) status = reg::subKeyNames(key, children);
     if (!status.ok()) return keyFailure(*name, status.error);
-    std::string output = "\n" + fullKeyName(*name) + "\n" + lines + "\n";
-    for (const std::string& childName : children) output += fullKeyName(child(*name, childName)) + "\n";
+    std::string output = keyBlock(*name, lines);
+    output += '\n';
+    for (const std::string& childName : children) {
+        output += fullKeyName(child(*name, childName));
+        output += '\n';
+    }
     print(output);
     return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
 }

@@ -120,16 +120,25 @@ std::vector<std::string> folderEntries(const TempFolder& folder) {
     return names;
 }
 
+// A writer's name prefix ("w3-"), built by appending: GCC 12 misreads a chain of temporaries here
+// (-Wrestrict at -O2).
+std::string writerPrefix(char letter, int number) {
+    std::string prefix(1, letter);
+    prefix += std::to_string(number);
+    prefix += '-';
+    return prefix;
+}
+
 TEST(IniFileProcesses, WritersAtOnceLoseNoWriteThatReturned) {
     TempFolder folder;
     const std::string path = folder.path("Quillmark.ini");
     constexpr int kWriters = 4;
     constexpr int kWrites = 60;
     std::vector<Child> children;
-    for (int w = 0; w < kWriters; ++w) children.push_back(startWriter(path, "w" + std::to_string(w) + "-", kWrites));
+    for (int w = 0; w < kWriters; ++w) children.push_back(startWriter(path, writerPrefix('w', w), kWrites));
     std::set<std::string> confirmed;
     for (int w = 0; w < kWriters; ++w)
-        for (const int i : collect(children[w], -1)) confirmed.insert("w" + std::to_string(w) + "-" + std::to_string(i));
+        for (const int i : collect(children[w], -1)) confirmed.insert(writerPrefix('w', w) + std::to_string(i));
     EXPECT_EQ(confirmed.size(), static_cast<size_t>(kWriters * kWrites));
 
     platform::IniFile ini(path);
@@ -150,7 +159,7 @@ TEST(IniFileProcesses, KilledWritersLoseNothingThatReturnedAndLeaveNoTemporaryFi
     constexpr int kWrites = 40;
     std::set<std::string> confirmed;
     for (int round = 0; round < kRounds; ++round) {
-        const std::string prefix = "r" + std::to_string(round) + "-";
+        const std::string prefix = writerPrefix('r', round);
         Child child = startWriter(path, prefix, kWrites);
         for (const int i : collect(child, std::uniform_int_distribution<int>(0, kWrites - 1)(random)))
             confirmed.insert(prefix + std::to_string(i));
