@@ -26,7 +26,7 @@ configure_build() {
     dir=$1
     shift
     mkdir -p "$dir"
-    if ! { cmake -S . -B "$dir" -DQM_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" &&
+    if ! { cmake -S . -B "$dir" -DQM_WERROR=ON "$@" &&
            cmake --build "$dir" -j"$jobs"; } >"$dir/build.log" 2>&1; then
         tail -60 "$dir/build.log"
         echo "building $dir failed (whole log: $dir/build.log)"

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "ProgramVersion.h"
 #include "import/ImpExpRegXML.h"
 #include "platform/application.h"
 #include "platform/files.h"
@@ -223,6 +224,7 @@ TEST_F(QmPrefsCheckImport, JsonLinesEscapeEveryCharacterJsonRequires) {
 }
 
 TEST(QmPrefsCommandLine, HelpVersionAndUsageErrors) {
+    const std::string version = std::string("qmprefs ") + kProgramVersion;
     struct Row {
         const char* name;
         std::vector<std::string> arguments;
@@ -232,7 +234,7 @@ TEST(QmPrefsCommandLine, HelpVersionAndUsageErrors) {
     };
     const std::vector<Row> rows = {
         {"help", {"--help"}, 0, "usage: qmprefs check", nullptr},
-        {"version", {"--version"}, 0, "qmprefs ", nullptr},
+        {"version", {"--version"}, 0, version.c_str(), nullptr},
         {"no command", {}, 2, nullptr, "usage: qmprefs"},
         {"unknown command", {"verify", "a.xml"}, 2, nullptr, "unknown command verify"},
         {"check without a file", {"check"}, 2, nullptr, "FILE is missing"},

@@ -1,6 +1,7 @@
 // qmprefs' command line: the commands, their options, the help and the usage.
 #include "tools/qmprefs/qmprefs.h"
 
+#include "ProgramVersion.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/registry.h"
@@ -11,7 +12,6 @@ namespace reg = platform::registry;
 
 namespace {
 
-constexpr char kVersion[] = "qmprefs 1.0, for the preferences of Quillmark 4\n";
 constexpr char kUsage[] =
     "usage: qmprefs check [--json] FILE\n"
     "       qmprefs import [--json] [--atomic] FILE\n"
@@ -118,7 +118,7 @@ int RunQmPrefs(const std::vector<std::string>& Arguments, std::ostream& Out, std
         return kExitSame;
     }
     if (Command == "--version") {
-        Out << kVersion;
+        Out << "qmprefs " << kProgramVersion << ", for the preferences of Quillmark 4\n";
         return kExitSame;
     }
     if (Command == "check" || Command == "import") return importCommand(Command == "import", Arguments, Out, Err);
