@@ -41,6 +41,11 @@ Status readWholeFile(const std::string& hostPath, std::vector<uint8_t>& bytes, b
     // A folder is refused the way Windows refuses to open one as a file; a pipe or a device is no
     // module either, and reading it could block.
     if (fstat(fd.get(), &before) != 0 || !S_ISREG(before.st_mode)) return Status::failure(kErrorAccessDenied);
+    // A file that is no module shows it in its first two bytes, and nothing more of it is read: a
+    // program asking for its own version would otherwise read all of itself.
+    uint8_t magic[2] = {0, 0};
+    if (before.st_size < 2 || ::pread(fd.get(), magic, sizeof magic, 0) != 2 || magic[0] != 'M' || magic[1] != 'Z')
+        return Status::failure(kErrorBadFormat);
     if (before.st_size > kLargestModule) return Status::failure(kErrorResourceTypeNotFound);
     bytes.resize(static_cast<size_t>(before.st_size));
     size_t done = 0;
