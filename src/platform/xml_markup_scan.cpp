@@ -104,6 +104,8 @@ bool MarkupScan::feed(std::string_view bytes) {
         return feed(std::string_view(start).substr(mark));
     }
     if (unitSize_ == 1) {
+        if (const size_t nul = bytes.find('\0'); nul != std::string_view::npos && nulLine_ == 0)
+            nulLine_ = line_ + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
         for (size_t i = 0; i < bytes.size(); ++i) {
             if (!readingDeclaration_ && pairs_ == Pairs::None) {
                 // Text between markup, an end tag and a quoted attribute value count only for
@@ -161,6 +163,7 @@ bool MarkupScan::feed(std::string_view bytes) {
             const auto byte = static_cast<unsigned char>(pendingBytes_[at + (bigEndian_ ? i : unitSize_ - 1 - i)]);
             c = c << 8 | byte;
         }
+        if (c == 0 && nulLine_ == 0) nulLine_ = line_;
         unit(c);
         if (refused()) return false;
     }

@@ -35,6 +35,9 @@ public:
     bool refused() const { return !reason_.empty(); }
     // The description of the refusal: the reason and the line it was found in.
     std::string description() const;
+    // The line of the first NUL character among the bytes seen so far; 0 when there is none. No
+    // document may hold one; a parser that takes one for the end of its input is told here.
+    long nulLine() const { return nulLine_; }
 
 private:
     enum class State : uint8_t {
@@ -85,6 +88,7 @@ private:
     uint32_t inScope_ = 0;
     uint32_t subsetSigns_ = 0;
     long line_ = 1;
+    long nulLine_ = 0;
     std::string reason_;
     long refusedLine_ = 0;
 };

@@ -37,15 +37,12 @@ TEST(RefusedFile, TheProgramShowsWhyAndWritesNothing) {
         const char* name;
         std::string content;
         std::string reason;  // empty: the file is imported
-        // wine's builtin msxml3 ends the input at a NUL character after the root element, as
-        // libxml2 does, and the program imports the file there.
-        bool wineImportsIt = false;
     };
     const std::string whole = std::string(kHead) + kTail;
     const Case cases[] = {
         {"the file as it should be", whole, ""},
         {"a NUL after the root element", whole + std::string(1, '\0') + "junk\n",
-         "Char 0x0 out of allowed range\nLine 6:", true},
+         "Char 0x0 out of allowed range\nLine 6:"},
         {"an element with 1001 attributes", kHead + attributes(1001) + kTail,
          "An element has more than 1000 attributes.\nLine 4:"},
     };
@@ -56,8 +53,7 @@ TEST(RefusedFile, TheProgramShowsWhyAndWritesNothing) {
         const std::string file = folder.writeFile("prefs.xml", row.content);
         const ProgramRun run = runProgram("/IC\"" + file + "\"");
         EXPECT_EQ(run.exitCode, 0);
-        const bool importedByWine = !xmlServiceIsOurs() && row.wineImportsIt && run.boxes.empty();
-        if (row.reason.empty() || importedByWine) {
+        if (row.reason.empty()) {
             EXPECT_EQ(run.boxes, "");
             EXPECT_TRUE(companyKeyExists());
             continue;

@@ -179,9 +179,6 @@ struct RefusalCase {
     std::string source;
     // Whether Windows' MSXML names the same line and source.
     bool sameLineOnWindows;
-    // wine's builtin msxml3 ends the input at a NUL character after the root element, as libxml2
-    // (which it is built on) does, and takes the document.
-    bool wineTakesIt = false;
 };
 
 std::string describedAs(const RefusalCase& row) {
@@ -215,11 +212,10 @@ TEST_F(XmlDocumentContract, RefusedDocumentsLeaveNoTreeAndSayWhy) {
         {"undeclared namespace prefix", "<q:r/>", "Namespace prefix q on r is not defined", 1, "<q:r/>", true},
         {"two root elements", "<r/><s/>", "Extra content at the end of the document", 1, "<r/><s/>", true},
         {"a NUL character", withNul("<r>a", "b</r>"), nul, 1, "<r>a?b</r>", false},
-        {"a NUL after the root element", withNul("<r/>", "junk"), nul, 1, "<r/>?junk", false, true},
-        {"a NUL as the last byte", withNul("<r>\n</r>\n", ""), nul, 3, "", false, true},
-        {"a NUL after many comments", withNul(manyComments, "<s/>"), nul, 3002, "<s/>", false, true},
-        {"a NUL after the root element in UTF-16", utf16le(u"<r/>\n") + std::string(2, '\0'), nul, 2, "", false,
-         true},
+        {"a NUL after the root element", withNul("<r/>", "junk"), nul, 1, "<r/>?junk", false},
+        {"a NUL as the last byte", withNul("<r>\n</r>\n", ""), nul, 3, "", false},
+        {"a NUL after many comments", withNul(manyComments, "<s/>"), nul, 3002, "<s/>", false},
+        {"a NUL after the root element in UTF-16", utf16le(u"<r/>\n") + std::string(2, '\0'), nul, 2, "", false},
         {"a text beyond ten million characters", "<r>" + std::string(10000001, 'x') + "</r>",
          "A text in the document is longer than 10000000 characters.", 0, "", false},
         {"entities that refer to each other", "<!DOCTYPE r [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><r>&a;</r>",
@@ -229,7 +225,6 @@ TEST_F(XmlDocumentContract, RefusedDocumentsLeaveNoTreeAndSayWhy) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(document.parse("<!DOCTYPE x><x/>").ok());
         const platform::Status status = document.parse(row.document);
-        if (!xmlServiceIsOurs() && row.wineTakesIt && status.ok()) continue;
         EXPECT_FALSE(status.ok());
         EXPECT_FALSE(document.documentElement());
         EXPECT_FALSE(document.hasDocumentType());

@@ -24,6 +24,7 @@ constexpr wchar_t kProgId[] = L"Msxml2.DOMDocument.3.0";
 constexpr char kUnknownFailure[] = "The document could not be parsed.";
 constexpr char kNotAFile[] = "The name does not refer to a file.";
 constexpr char kFileTooLarge[] = "The file is too large.";
+constexpr char kNulCharacter[] = "Char 0x0 out of allowed range";
 constexpr std::string_view kXmlnsPrefix = "xmlns:";
 // MSXML takes its input as one block in memory; a configuration file is far smaller.
 constexpr ULONGLONG kLargestFile = 1ull << 30;
@@ -287,6 +288,10 @@ Status XmlDocument::parse(std::string_view bytes) {
     if (bytes.size() > kLargestFile) return fail(kErrorNotEnoughMemory, kFileTooLarge);
     xml::MarkupScan scan;
     if (!scan.feed(bytes)) return fail(kErrorInvalidData, scan.description());
+    // MSXML (wine's, at least) takes a NUL character for the end of the input and loads what came
+    // before it; a document holding one is not well-formed, and is refused as our other side does.
+    if (scan.nulLine() != 0)
+        return fail(kErrorInvalidData, xml::parseErrorDescription(kNulCharacter, scan.nulLine(), {}));
 
     GlobalOwner memory;
     memory.memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size() ? bytes.size() : 1);
