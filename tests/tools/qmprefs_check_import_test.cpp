@@ -20,17 +20,9 @@ namespace fs = std::filesystem;
 namespace reg = platform::registry;
 using reg::Root;
 
-struct Stored {
-    Root root;
-    std::string subkey;
-    std::string name;
-    uint32_t type;
-    std::string data;
-};
-
 struct VerdictCase {
     const char* name;
-    std::vector<Stored> before;
+    std::vector<StoredValue> before;
     std::string body;
     int checkExit;
     int importExit;
@@ -114,7 +106,7 @@ TEST_F(QmPrefsCheckImport, VerdictsWarningsAndExitCodes) {
     for (const VerdictCase& row : verdictCases()) {
         SCOPED_TRACE(row.name);
         TempRegistry registry;
-        for (const Stored& value : row.before) putValue(value.root, value.subkey, value.name, value.type, value.data);
+        for (const StoredValue& value : row.before) putValue(value);
         const std::vector<std::string> before = productValues();
         const std::string path = file(prefsDocument(row.body));
 

@@ -17,14 +17,6 @@ namespace {
 namespace reg = platform::registry;
 using reg::Root;
 
-struct Stored {
-    Root root;
-    std::string subkey;
-    std::string name;
-    uint32_t type;
-    std::string data;
-};
-
 const std::string kEmptyExport =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE Quillmark_Preferences>\n<Quillmark_Preferences>\n"
     "  <Quillmark>\n  </Quillmark>\n</Quillmark_Preferences>\n";
@@ -40,7 +32,7 @@ TEST(QmPrefsExport, AProductKeyThatDoesNotExistGivesAFileWithoutScopes) {
 TEST(QmPrefsExport, WritesWhatTheFormatCarriesAndListsTheRest) {
     struct Row {
         const char* name;
-        std::vector<Stored> stored;
+        std::vector<StoredValue> stored;
         std::vector<std::string> arguments;
         std::vector<std::string> outParts;  // each must appear in the file
         std::string lost;                   // the loss report's reason, or empty for none
@@ -92,7 +84,7 @@ TEST(QmPrefsExport, WritesWhatTheFormatCarriesAndListsTheRest) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempRegistry registry;
-        for (const Stored& value : row.stored) putValue(value.root, value.subkey, value.name, value.type, value.data);
+        for (const StoredValue& value : row.stored) putValue(value);
         const QmPrefsOutcome outcome = runQmPrefs(row.arguments);
         EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
         for (const std::string& part : row.outParts) EXPECT_NE(outcome.out.find(part), std::string::npos) << outcome.out;

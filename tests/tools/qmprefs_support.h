@@ -22,6 +22,18 @@ std::vector<std::string> productValues();
 void putValue(platform::registry::Root root, const std::string& subkey, const std::string& name, uint32_t type,
               const std::string& data);
 
+// One value below the product key of a hive, as the tables of cases give it.
+struct StoredValue {
+    platform::registry::Root root;
+    std::string subkey;
+    std::string name;
+    uint32_t type;
+    std::string data;
+};
+inline void putValue(const StoredValue& value) {
+    putValue(value.root, value.subkey, value.name, value.type, value.data);
+}
+
 // The bytes of a DWORD value and of a string value as the store writes them.
 std::string dwordData(uint32_t value);
 std::string stringData(const std::string& text);
