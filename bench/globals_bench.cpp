@@ -7,7 +7,7 @@
 #include "globals/PathTokens.h"
 #include "globals/KnownFolders.h"
 #include "globals/StartupGlobals.h"
-#include "platform/locale_table.h"
+#include "platform/posix/locale_table.h"
 #include "platform/shell_folders.h"
 
 namespace {

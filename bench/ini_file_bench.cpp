@@ -7,7 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/ini_file.h"
-#include "platform/ini_text.h"
+#include "platform/posix/ini_text.h"
 
 namespace {
 

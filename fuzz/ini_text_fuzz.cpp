@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ini_text.h"
+#include "platform/posix/ini_text.h"
 #include "platform/posix/ini_encoding.h"
 
 namespace {

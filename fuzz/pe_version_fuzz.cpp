@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/pe_version_reader.h"
+#include "platform/posix/pe_version_reader.h"
 
 namespace {
 

@@ -4,19 +4,19 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/registry_file.h"
+#include "regfile/registry_file.h"
 
 namespace reg = platform::registry;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    (void)reg::readRegFile(bytes, [](const reg::RegFileEntry& entry) {
-        if (entry.kind != reg::RegFileEntry::Kind::Value) return true;
-        const std::string text = std::string(reg::kRegFileHeader) + reg::regFileKeyLine(reg::Root::CurrentUser, "K") +
-                                 reg::regFileValueLines(entry.name, entry.type, entry.data);
+    (void)regfile::readRegFile(bytes, [](const regfile::RegFileEntry& entry) {
+        if (entry.kind != regfile::RegFileEntry::Kind::Value) return true;
+        const std::string text = std::string(regfile::kRegFileHeader) + regfile::regFileKeyLine(reg::Root::CurrentUser, "K") +
+                                 regfile::regFileValueLines(entry.name, entry.type, entry.data);
         int values = 0;
-        const auto error = reg::readRegFile(text, [&](const reg::RegFileEntry& again) {
-            if (again.kind != reg::RegFileEntry::Kind::Value) return true;
+        const auto error = regfile::readRegFile(text, [&](const regfile::RegFileEntry& again) {
+            if (again.kind != regfile::RegFileEntry::Kind::Value) return true;
             ++values;
             if (again.name != entry.name || again.type != entry.type || again.data != entry.data) std::abort();
             return true;

@@ -8,6 +8,7 @@
 #include "globals/TextRoutines.h"
 #include "platform/ansi_text.h"
 #include "settings/SectionNames.h"
+#include "encoding/hex_digits.h"
 
 namespace {
 
@@ -75,13 +76,6 @@ bool containsNoCase(const std::string& Text, const std::string& UpperPart) {
 
 bool isBlank(char c) { return c == ' '; }
 
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The sequence of a replacement table that decodes to the character, if any.
 template <size_t N>
 const char* encodedAs(char c, const std::array<Replacement, N>& Table) {
@@ -124,7 +118,7 @@ std::optional<int32_t> ParseIntegerText(const std::string& Text) {
     if (Hexadecimal) {
         if (n - i > 8) return std::nullopt;
         for (; i < n; ++i) {
-            const int Digit = hexDigitValue(Text[i]);
+            const int Digit = encoding::hexDigitValue(Text[i]);
             if (Digit < 0) return std::nullopt;
             Magnitude = (Magnitude << 4) | static_cast<uint32_t>(Digit);
         }
@@ -150,7 +144,7 @@ THexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize
     for (const char c : Text) {
         if (isBlank(c)) continue;
         ++Length;
-        if (hexDigitValue(c) >= 0) ++Digits;
+        if (encoding::hexDigitValue(c) >= 0) ++Digits;
     }
     THexBytes Result;
     Result.Count = Length / 2;
@@ -161,7 +155,7 @@ THexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize
     int High = -1;
     for (const char c : Text) {
         if (Written == Result.Count) break;
-        const int Digit = hexDigitValue(c);
+        const int Digit = encoding::hexDigitValue(c);
         if (Digit < 0) continue;
         if (High < 0) {
             High = Digit;

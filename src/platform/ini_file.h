@@ -1,16 +1,38 @@
 // The initialisation-file service: one object per file, reading and writing "name=value" entries
 // in "[section]"s. Windows: the profile API (GetPrivateProfileStringA, WritePrivateProfileStringA).
-// POSIX: our own implementation of the same rules (platform/ini_text.h) on the Z: view.
+// POSIX: our own implementation of the same rules (posix/ini_text.h) on the Z: view.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/ini_text.h"
 #include "platform/status.h"
 
 namespace platform {
+namespace ini {
+
+// A value read is cut to this many characters (the profile API's buffer of 2048, less its NUL).
+inline constexpr size_t kMaxValueLength = 2047;
+// A listing of value names fills at most this many characters, each name with its NUL and the
+// list with one more (the profile API's buffer).
+inline constexpr size_t kNamesCapacity = 16384;
+
+// Whether a write can be stored without changing the meaning of the file: no line break or NUL
+// anywhere, no "=" in the name and no "[" at its start (the line would turn into an entry of
+// another name or into a section header), no "]" in the section name.
+inline bool canWrite(std::string_view section, std::string_view name, std::string_view value) {
+    constexpr std::string_view kLineBreaking("\r\n\0", 3);
+    for (std::string_view text : {section, name, value})
+        if (text.find_first_of(kLineBreaking) != std::string_view::npos) return false;
+    if (name.find('=') != std::string_view::npos) return false;
+    const size_t first = name.find_first_not_of("\t\n\v\f\r\x1A ");
+    if (first != std::string_view::npos && name[first] == '[') return false;
+    return section.find(']') == std::string_view::npos;
+}
+}  // namespace ini
 
 class IniFile {
 public:

@@ -10,6 +10,7 @@
 #include "platform/ini_file.h"
 #include "prefs/ConfigCommon.h"
 #include "prefs/StoreError.h"
+#include "encoding/hex_digits.h"
 
 namespace {
 
@@ -51,20 +52,13 @@ std::string EncodeHex(const void* Buffer, int32_t Size) {
     return Text;
 }
 
-int HexDigitValue(char Digit) {
-    if (Digit >= '0' && Digit <= '9') return Digit - '0';
-    if (Digit >= 'A' && Digit <= 'F') return Digit - 'A' + 10;
-    if (Digit >= 'a' && Digit <= 'f') return Digit - 'a' + 10;
-    return -1;
-}
-
 // Half as many bytes as the text has characters. Decoding stops at the first pair that is not
 // hexadecimal; that byte and the ones after it are 0.
 std::vector<unsigned char> DecodeHex(const std::string& Text) {
     std::vector<unsigned char> Bytes(Text.size() / 2, 0);
     for (size_t i = 0; i < Bytes.size(); ++i) {
-        const int High = HexDigitValue(Text[2 * i]);
-        const int Low = HexDigitValue(Text[2 * i + 1]);
+        const int High = encoding::hexDigitValue(Text[2 * i]);
+        const int Low = encoding::hexDigitValue(Text[2 * i + 1]);
         if (High < 0 || Low < 0) break;
         Bytes[i] = static_cast<unsigned char>(High * 16 + Low);
     }

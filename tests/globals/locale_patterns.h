@@ -5,7 +5,7 @@
 #include <string>
 
 #include "globals/StartupGlobals.h"
-#include "platform/locale_table.h"
+#include "platform/posix/locale_table.h"
 
 inline DateTimePatterns patternsOf(const std::string& localeName) {
     const platform::LocaleRecord* record = platform::findLocaleRecord(localeName);

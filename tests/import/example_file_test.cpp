@@ -14,7 +14,7 @@
 #include "platform/ansi_text.h"
 #include "platform/files.h"
 #include "platform/registry.h"
-#include "platform/registry_file.h"
+#include "regfile/registry_file.h"
 #include "settings/SectionNames.h"
 #include "support/TempFolder.h"
 #include "support/TempRegistry.h"
@@ -43,7 +43,7 @@ std::vector<std::string> productBlocks(const std::string& exported) {
         for (reg::Root root : {reg::Root::CurrentUser, reg::Root::LocalMachine}) {
             // Built by appending: GCC 12's overlap check misreads the chained concatenation.
             std::string head = "[";
-            head.append(reg::regFileRootName(root)).append("\\").append(ProductKey);
+            head.append(regfile::regFileRootName(root)).append("\\").append(ProductKey);
             if (block.rfind(head, 0) == 0 && (block[head.size()] == ']' || block[head.size()] == '\\'))
                 blocks.push_back(block);
         }
@@ -63,7 +63,7 @@ std::vector<std::string> productBlocks(const std::string& exported) {
 // The same blocks read from the registry: keys depth first in the registry's order, values in
 // the order of their upper-cased names (our registry's order; Windows keeps insertion order).
 void exportTree(const reg::Key& key, reg::Root root, const std::string& path, std::vector<std::string>& blocks) {
-    std::string block = reg::regFileKeyLine(root, path);
+    std::string block = regfile::regFileKeyLine(root, path);
     std::vector<std::string> names;
     ASSERT_TRUE(reg::valueNames(key, names).ok());
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
@@ -72,7 +72,7 @@ void exportTree(const reg::Key& key, reg::Root root, const std::string& path, st
     for (const std::string& name : names) {
         reg::Value value;
         ASSERT_TRUE(reg::queryValue(key, name, value).ok());
-        block += reg::regFileValueLines(name, value.type, value.data);
+        block += regfile::regFileValueLines(name, value.type, value.data);
     }
     blocks.push_back(block);
     std::vector<std::string> children;

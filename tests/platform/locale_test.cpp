@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/locale.h"
-#include "platform/locale_table.h"
+#include "platform/posix/locale_table.h"
 
 namespace {
 

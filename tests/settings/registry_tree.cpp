@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/registry_file.h"
+#include "regfile/registry_file.h"
 #include "settings/SectionNames.h"
 
 namespace reg = platform::registry;
@@ -44,15 +44,15 @@ Layout productLayoutOfRegFile(std::string_view text) {
     const std::string product = ProductKey;
     Layout layout;
     std::map<std::string, StoredValue>* current = nullptr;
-    const auto error = reg::readRegFile(text, [&](const reg::RegFileEntry& entry) {
-        if (entry.kind == reg::RegFileEntry::Kind::Key) {
+    const auto error = regfile::readRegFile(text, [&](const regfile::RegFileEntry& entry) {
+        if (entry.kind == regfile::RegFileEntry::Kind::Key) {
             current = nullptr;
             if (entry.root != reg::Root::CurrentUser) return true;
             if (entry.path == product)
                 current = &layout[""];
             else if (entry.path.rfind(product + "\\", 0) == 0)
                 current = &layout[entry.path.substr(product.size() + 1)];
-        } else if (entry.kind == reg::RegFileEntry::Kind::Value && current != nullptr) {
+        } else if (entry.kind == regfile::RegFileEntry::Kind::Value && current != nullptr) {
             (*current)[entry.name] = {entry.type, entry.data};
         }
         return true;

@@ -1,7 +1,7 @@
 // POSIX side of ANSI text: windows-1252, with the upper-case pairs Windows itself uses.
 #include "platform/ansi_text.h"
 
-#include "platform/posix/windows_1252.h"
+#include "encoding/windows_1252.h"
 
 namespace platform {
 namespace {
@@ -28,7 +28,7 @@ std::string ansiUpperCase(std::string text) {
 std::optional<std::string> ansiToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    posix::appendWindows1252AsUtf8(out, text);
+    encoding::appendWindows1252AsUtf8(out, text);
     return out;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/locale.h"
-#include "platform/posix/locale_choice.h"
+#include "platform/posix/locale_table.h"
 
 namespace platform {
 namespace {
@@ -19,26 +19,6 @@ std::string_view timeLocaleName() {
 }
 
 }  // namespace
-
-namespace posix {
-
-const LocaleRecord& localeRecordFor(std::string_view posixName) {
-    std::string name(posixName.substr(0, posixName.find_first_of(".@")));
-    for (char& c : name)
-        if (c == '_') c = '-';
-    if (const LocaleRecord* exact = findLocaleRecord(name)) return *exact;
-
-    // The language alone; the table writes languages in lower case.
-    std::string language = name.substr(0, name.find('-'));
-    for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const LocaleRecord& record : localeRecords()) {
-        const std::string_view recordName = record.name;
-        if (!language.empty() && recordName.substr(0, recordName.find('-')) == language) return record;
-    }
-    return localeRecords().front();
-}
-
-}  // namespace posix
 
 std::string localeInfo(uint32_t item) { return localeRecordValue(posix::localeRecordFor(timeLocaleName()), item); }
 

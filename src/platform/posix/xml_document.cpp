@@ -18,7 +18,7 @@
 
 #include "platform/error_codes.h"
 #include "platform/posix/file_io.h"
-#include "platform/posix/windows_1252.h"
+#include "encoding/windows_1252.h"
 #include "platform/posix/windows_errors.h"
 #include "platform/posix/z_view.h"
 #include "platform/xml_markup_scan.h"
@@ -68,22 +68,22 @@ public:
     // The text in the ANSI code page, in a buffer reused from call to call.
     std::string_view ansi(std::string_view utf8) {
         scratch_.clear();
-        posix::appendUtf8AsWindows1252(scratch_, utf8);
+        encoding::appendUtf8AsWindows1252(scratch_, utf8);
         return scratch_;
     }
     std::string_view ansiName(const xmlChar* prefix, const xmlChar* localName) {
         scratch_.clear();
         if (prefix) {
-            posix::appendUtf8AsWindows1252(scratch_, bytesOf(prefix));
+            encoding::appendUtf8AsWindows1252(scratch_, bytesOf(prefix));
             scratch_ += ':';
         }
-        posix::appendUtf8AsWindows1252(scratch_, bytesOf(localName));
+        encoding::appendUtf8AsWindows1252(scratch_, bytesOf(localName));
         return scratch_;
     }
     // Attribute values are converted into a second buffer while the name sits in the first.
     std::string_view ansiValue(std::string_view utf8) {
         value_.clear();
-        posix::appendUtf8AsWindows1252(value_, utf8);
+        encoding::appendUtf8AsWindows1252(value_, utf8);
         return value_;
     }
 
@@ -123,9 +123,9 @@ public:
     std::string description() {
         if (overBudget()) return builder_.limitDescription();
         std::string reason;
-        posix::appendUtf8AsWindows1252(reason, reason_.empty() ? kUnknownFailure : reason_);
+        encoding::appendUtf8AsWindows1252(reason, reason_.empty() ? kUnknownFailure : reason_);
         std::string source;
-        posix::appendUtf8AsWindows1252(source, source_);
+        encoding::appendUtf8AsWindows1252(source, source_);
         return xml::parseErrorDescription(reason, line_, source);
     }
 

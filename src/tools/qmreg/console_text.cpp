@@ -2,7 +2,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/registry_file_text.h"
+#include "regfile/registry_file_text.h"
 #include "tools/qmreg/qmreg.h"
 
 namespace reg = platform::registry;
@@ -24,6 +24,6 @@ bool consoleIsUtf8() {
     return false;
 }
 
-std::string toConsole(std::string_view ansi) { return consoleIsUtf8() ? reg::utf8FromAnsi(ansi) : std::string(ansi); }
+std::string toConsole(std::string_view ansi) { return consoleIsUtf8() ? regfile::utf8FromAnsi(ansi) : std::string(ansi); }
 
-std::string fromConsole(std::string_view text) { return consoleIsUtf8() ? reg::ansiFromUtf8(text) : std::string(text); }
+std::string fromConsole(std::string_view text) { return consoleIsUtf8() ? regfile::ansiFromUtf8(text) : std::string(text); }

@@ -4,7 +4,7 @@
 
 #include "platform/error_codes.h"
 #include "platform/registry.h"
-#include "platform/registry_file.h"
+#include "regfile/registry_file.h"
 #include "tools/qmreg/qmreg.h"
 
 namespace reg = platform::registry;
@@ -12,34 +12,34 @@ namespace reg = platform::registry;
 namespace {
 
 void report(reg::Root root, const std::string& path, uint32_t error) {
-    const std::string name = std::string(reg::regFileRootName(root)) + (path.empty() ? "" : "\\" + path);
+    const std::string name = std::string(regfile::regFileRootName(root)) + (path.empty() ? "" : "\\" + path);
     std::fprintf(stderr, "qmreg: %s: %s\n", name.c_str(), registryErrorText(error).c_str());
 }
 
 class Output {
 public:
-    explicit Output(bool unicode) : format_(unicode ? reg::RegFileFormat::Unicode : reg::RegFileFormat::Regedit4) {
+    explicit Output(bool unicode) : format_(unicode ? regfile::RegFileFormat::Unicode : regfile::RegFileFormat::Regedit4) {
         if (unicode) {
-            std::fwrite(reg::kRegFileByteOrderMark.data(), 1, reg::kRegFileByteOrderMark.size(), stdout);
-            write(reg::kRegFileUnicodeHeader);
+            std::fwrite(regfile::kRegFileByteOrderMark.data(), 1, regfile::kRegFileByteOrderMark.size(), stdout);
+            write(regfile::kRegFileUnicodeHeader);
         } else {
-            write(reg::kRegFileHeader);
+            write(regfile::kRegFileHeader);
         }
     }
-    reg::RegFileFormat format() const { return format_; }
+    regfile::RegFileFormat format() const { return format_; }
     void write(std::string_view text) const {
         const std::string bytes =
-            format_ == reg::RegFileFormat::Unicode ? reg::regFileUnicodeBytes(text) : std::string(text);
+            format_ == regfile::RegFileFormat::Unicode ? regfile::regFileUnicodeBytes(text) : std::string(text);
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     }
 
 private:
-    reg::RegFileFormat format_;
+    regfile::RegFileFormat format_;
 };
 
 // Writes one key and everything below it; false after reporting a failure.
 bool exportTree(const Output& out, const reg::Key& key, reg::Root root, const std::string& path, size_t depth) {
-    std::string text = reg::regFileKeyLine(root, path);
+    std::string text = regfile::regFileKeyLine(root, path);
     std::vector<std::string> values;
     std::vector<std::string> children;
     platform::Status status = reg::valueNames(key, values);
@@ -47,7 +47,7 @@ bool exportTree(const Output& out, const reg::Key& key, reg::Root root, const st
     for (const std::string& value : values) {
         reg::Value data;
         if (status.ok()) status = reg::queryValue(key, value, data);
-        if (status.ok()) text += reg::regFileValueLines(value, data.type, data.data, out.format());
+        if (status.ok()) text += regfile::regFileValueLines(value, data.type, data.data, out.format());
     }
     // A tree deeper than the registry allows can only come from a damaged hive.
     if (status.ok() && !children.empty() && depth >= reg::kMaxKeyDepth)

@@ -3,7 +3,7 @@
 
 #include "platform/error_codes.h"
 #include "platform/registry.h"
-#include "platform/registry_file.h"
+#include "regfile/registry_file.h"
 #include "tools/qmreg/qmreg.h"
 
 namespace reg = platform::registry;
@@ -15,8 +15,8 @@ int fail(const std::string& file, size_t line, const std::string& message) {
     return 1;
 }
 
-std::string keyName(const reg::RegFileEntry& entry) {
-    std::string name(reg::regFileRootName(entry.root));
+std::string keyName(const regfile::RegFileEntry& entry) {
+    std::string name(regfile::regFileRootName(entry.root));
     return entry.path.empty() ? name : name + "\\" + entry.path;
 }
 
@@ -33,26 +33,26 @@ int importRegFile(const std::string& file) {
     reg::Key current;
     std::string currentName;
     int result = 0;
-    const auto error = reg::readRegFile(bytes, [&](const reg::RegFileEntry& entry) {
+    const auto error = regfile::readRegFile(bytes, [&](const regfile::RegFileEntry& entry) {
         platform::Status status;
         std::string subject;
         switch (entry.kind) {
-            case reg::RegFileEntry::Kind::Key:
+            case regfile::RegFileEntry::Kind::Key:
                 current.close();
                 currentName = keyName(entry);
                 subject = currentName;
                 status = reg::createKey(reg::Key(entry.root), entry.path, reg::kKeyAllAccess, current);
                 break;
-            case reg::RegFileEntry::Kind::DeleteKey:
+            case regfile::RegFileEntry::Kind::DeleteKey:
                 subject = keyName(entry);
                 status = entry.path.empty() ? platform::Status::failure(platform::kErrorAccessDenied)
                                             : reg::deleteKeyTree(reg::Key(entry.root), entry.path);
                 break;
-            case reg::RegFileEntry::Kind::Value:
+            case regfile::RegFileEntry::Kind::Value:
                 subject = currentName + (entry.name.empty() ? " (default value)" : " \"" + entry.name + "\"");
                 status = reg::setValue(current, entry.name, entry.type, entry.data);
                 break;
-            case reg::RegFileEntry::Kind::DeleteValue:
+            case regfile::RegFileEntry::Kind::DeleteValue:
                 subject = currentName + (entry.name.empty() ? " (default value)" : " \"" + entry.name + "\"");
                 status = reg::deleteValue(current, entry.name);
                 if (status.error == platform::kErrorFileNotFound) status = platform::Status::success();

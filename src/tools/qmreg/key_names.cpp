@@ -2,7 +2,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "platform/registry_file.h"
+#include "regfile/registry_file.h"
 #include "tools/qmreg/qmreg.h"
 
 namespace reg = platform::registry;
@@ -20,7 +20,7 @@ bool sameNoCase(std::string_view a, std::string_view b) {
 std::optional<reg::Root> rootOfName(std::string_view name) {
     if (sameNoCase(name, "HKCU")) return reg::Root::CurrentUser;
     if (sameNoCase(name, "HKLM")) return reg::Root::LocalMachine;
-    return reg::regFileRoot(name);
+    return regfile::regFileRoot(name);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ std::optional<KeyName> parseKeyName(std::string_view text) {
 }
 
 std::string fullKeyName(const KeyName& key) {
-    std::string name(reg::regFileRootName(key.root));
+    std::string name(regfile::regFileRootName(key.root));
     return key.path.empty() ? name : name + "\\" + key.path;
 }
 

@@ -14,7 +14,7 @@
 
 #include "platform/files.h"
 #include "platform/registry.h"
-#include "platform/registry_file.h"
+#include "regfile/registry_file.h"
 #include "support/TempFolder.h"
 #include "support/TempRegistry.h"
 #include "support/posix/HiveLock.h"
@@ -64,13 +64,13 @@ fs::path hiveIn(const TempRegistry& registry, const char* file) { return registr
 
 // Every key and value below `path` of one root, as REGEDIT text.
 void dumpTree(const reg::Key& key, reg::Root root, const std::string& path, std::string& text) {
-    text += reg::regFileKeyLine(root, path);
+    text += regfile::regFileKeyLine(root, path);
     std::vector<std::string> names;
     ASSERT_EQ(reg::valueNames(key, names).error, 0u);
     for (const std::string& name : names) {
         reg::Value value;
         ASSERT_EQ(reg::queryValue(key, name, value).error, 0u);
-        text += reg::regFileValueLines(name, value.type, value.data);
+        text += regfile::regFileValueLines(name, value.type, value.data);
     }
     std::vector<std::string> children;
     ASSERT_EQ(reg::subKeyNames(key, children).error, 0u);

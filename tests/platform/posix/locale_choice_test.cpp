@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/locale.h"
-#include "platform/posix/locale_choice.h"
+#include "platform/posix/locale_table.h"
 #include "support/posix/ScopedEnvironment.h"
 
 namespace {

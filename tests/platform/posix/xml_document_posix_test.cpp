@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/windows_1252.h"
+#include "encoding/windows_1252.h"
 #include "platform/xml_document.h"
 #include "support/TempFolder.h"
 
@@ -173,7 +173,7 @@ TEST(XmlDocumentPosix, Windows1252FollowsWindowsTable) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         std::string out = "<";
-        platform::posix::appendUtf8AsWindows1252(out, row.utf8);
+        encoding::appendUtf8AsWindows1252(out, row.utf8);
         EXPECT_EQ(out, "<" + row.expected);
     }
 }

@@ -2,7 +2,7 @@
 // API: the write check, and where edits land in files that the profile API would rewrite.
 #include <gtest/gtest.h>
 
-#include "platform/ini_text.h"
+#include "platform/posix/ini_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Both sides of the seam: the values Windows reports through GetLocaleInfoA for common locales,
+// POSIX side: the values Windows reports through GetLocaleInfoA for common locales,
 // in each locale's ANSI code page. The POSIX side answers from this table; the Windows build's
 // tests compare it with the system's own answers.
 #pragma once
@@ -39,5 +39,13 @@ const LocaleRecord* findLocaleRecord(std::string_view name);
 // One item of a row (the kLocale* numbers of locale.h); empty for an item the table does not
 // hold.
 std::string localeRecordValue(const LocaleRecord& record, uint32_t item);
+
+namespace posix {
+
+// "de_DE.UTF-8@euro" -> de-DE. A name whose language and territory have no row takes the first
+// row of its language ("fr_CA" -> fr-FR); anything else ("C", "POSIX", "") takes en-US.
+const LocaleRecord& localeRecordFor(std::string_view posixName);
+
+}  // namespace posix
 
 }  // namespace platform

@@ -1,10 +1,13 @@
 // Writing REGEDIT text in both forms, and the root names both directions share.
 #include <cctype>
 
-#include "platform/registry_file.h"
-#include "platform/registry_file_text.h"
+#include "regfile/registry_file.h"
+#include "regfile/registry_file_text.h"
 
-namespace platform::registry {
+namespace regfile {
+
+using namespace platform::registry;
+
 namespace {
 
 constexpr char kCurrentUser[] = "HKEY_CURRENT_USER";
@@ -110,4 +113,4 @@ std::string regFileUnicodeBytes(std::string_view text) {
     return utf16FromAnsi(lines);
 }
 
-}  // namespace platform::registry
+}  // namespace regfile

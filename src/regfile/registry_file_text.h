@@ -1,11 +1,11 @@
-// The REGEDIT text format's character sets, the same on both sides of the seam: windows-1252 as
+// The REGEDIT text format's character sets, windows-1252 as
 // the ANSI code page, UTF-16LE and UTF-8 as the Unicode forms files and consoles use.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace platform::registry {
+namespace regfile {
 
 // Unicode text to ANSI; characters without an ANSI form become '?'. An unpaired surrogate or a
 // malformed UTF-8 sequence counts as one such character; an odd last byte of UTF-16 is kept.
@@ -17,4 +17,4 @@ std::string ansiFromUtf8(std::string_view utf8);
 std::string utf16FromAnsi(std::string_view ansi);  // little endian, no byte order mark
 std::string utf8FromAnsi(std::string_view ansi);
 
-}  // namespace platform::registry
+}  // namespace regfile

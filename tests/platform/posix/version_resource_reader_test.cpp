@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/pe_version_reader.h"
+#include "platform/posix/pe_version_reader.h"
 #include "platform/version_resource_fixtures.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The text of an initialisation file, read and edited the way the Windows profile API does it.
-// Shared by both sides of the seam: bytes in, values and edited bytes out, no file access. The
-// POSIX initialisation-file service is built on it; both sides use its write check.
+// POSIX side: bytes in, values and edited bytes out, no file access. The initialisation-file
+// service of this side is built on it.
 #pragma once
 
 #include <cstddef>
@@ -8,18 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ini_file.h"
+
 namespace platform::ini {
 
-// A value read is cut to this many characters (the profile API's buffer of 2048, less its NUL).
-inline constexpr size_t kMaxValueLength = 2047;
-// A listing of value names fills at most this many characters, each name with its NUL and the
-// list with one more (the profile API's buffer).
-inline constexpr size_t kNamesCapacity = 16384;
-
-// Whether a write can be stored without changing the meaning of the file: no line break or NUL
-// anywhere, no "=" in the name and no "[" at its start (the line would turn into an entry of
-// another name or into a section header), no "]" in the section name.
-bool canWrite(std::string_view section, std::string_view name, std::string_view value);
 
 // One file's bytes. Lines end at CR LF, LF or CR. A line whose first non-blank character is "["
 // and that holds a "]" opens the section named between the "[" and its last "]"; other lines

@@ -2,10 +2,14 @@
 #include <cctype>
 #include <vector>
 
-#include "platform/registry_file.h"
-#include "platform/registry_file_text.h"
+#include "regfile/registry_file.h"
+#include "regfile/registry_file_text.h"
+#include "encoding/hex_digits.h"
 
-namespace platform::registry {
+namespace regfile {
+
+using namespace platform::registry;
+
 namespace {
 
 constexpr std::string_view kHeader4 = "REGEDIT4";
@@ -39,13 +43,6 @@ struct Failure {
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -224,8 +221,8 @@ private:
             if (close == 0 || close == std::string_view::npos || close > 8) return fail(kBadType);
             entry.type = 0;
             for (char c : rest.substr(0, close)) {
-                if (hexDigit(c) < 0) return fail(kBadType);
-                entry.type = entry.type * 16 + static_cast<uint32_t>(hexDigit(c));
+                if (encoding::hexDigitValue(c) < 0) return fail(kBadType);
+                entry.type = entry.type * 16 + static_cast<uint32_t>(encoding::hexDigitValue(c));
             }
             if (auto failure = hexList(rest.substr(close + 2), entry.data)) return failure;
             // Files of the Unicode editor hold the string types' bytes in UTF-16.
@@ -243,8 +240,8 @@ private:
         if (digits.empty() || digits.size() > 8) return fail(kBadDword);
         uint32_t number = 0;
         for (char c : digits) {
-            if (hexDigit(c) < 0) return fail(kBadDword);
-            number = number * 16 + static_cast<uint32_t>(hexDigit(c));
+            if (encoding::hexDigitValue(c) < 0) return fail(kBadDword);
+            number = number * 16 + static_cast<uint32_t>(encoding::hexDigitValue(c));
         }
         for (int i = 0; i < 4; ++i) data += static_cast<char>((number >> (8 * i)) & 0xff);
         return std::nullopt;
@@ -270,8 +267,8 @@ private:
                 wantByte = true;
                 continue;
             }
-            if (rest.size() < 2 || hexDigit(rest[0]) < 0 || hexDigit(rest[1]) < 0) return fail(kBadHex);
-            data += static_cast<char>(hexDigit(rest[0]) * 16 + hexDigit(rest[1]));
+            if (rest.size() < 2 || encoding::hexDigitValue(rest[0]) < 0 || encoding::hexDigitValue(rest[1]) < 0) return fail(kBadHex);
+            data += static_cast<char>(encoding::hexDigitValue(rest[0]) * 16 + encoding::hexDigitValue(rest[1]));
             rest.remove_prefix(2);
             wantByte = false;
         }
@@ -295,4 +292,4 @@ std::optional<RegFileError> readRegFile(std::string_view bytes, const std::funct
     return std::nullopt;
 }
 
-}  // namespace platform::registry
+}  // namespace regfile

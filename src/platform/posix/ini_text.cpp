@@ -1,5 +1,5 @@
-// Reading and editing initialisation-file text, shared by both sides of the seam.
-#include "platform/ini_text.h"
+// POSIX side: reading and editing initialisation-file text.
+#include "platform/posix/ini_text.h"
 
 #include <algorithm>
 #include <array>
@@ -58,16 +58,6 @@ std::string copyEntry(std::string_view value) {
 }
 
 }  // namespace
-
-bool canWrite(std::string_view section, std::string_view name, std::string_view value) {
-    constexpr std::string_view kLineBreaking("\r\n\0", 3);
-    for (std::string_view text : {section, name, value})
-        if (text.find_first_of(kLineBreaking) != std::string_view::npos) return false;
-    if (name.find('=') != std::string_view::npos) return false;
-    const size_t first = name.find_first_not_of("\t\n\v\f\r\x1A ");
-    if (first != std::string_view::npos && name[first] == '[') return false;
-    return section.find(']') == std::string_view::npos;
-}
 
 IniText::IniText(std::string text) : text_(std::move(text)) { parse(); }
 

@@ -1,5 +1,5 @@
 // The REGEDIT text format that Windows' and wine's registry editors read and write: a pure reader
-// and writer, the same on both sides of the seam. Texts are ANSI (windows-1252) inside.
+// and writer, the same on both builds. Texts are ANSI (windows-1252) inside.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,9 @@
 
 #include "platform/registry.h"
 
-namespace platform::registry {
+namespace regfile {
+
+using platform::registry::Root;
 
 struct RegFileEntry {
     enum class Kind { Key, DeleteKey, Value, DeleteValue };
@@ -19,7 +21,7 @@ struct RegFileEntry {
     Root root = Root::CurrentUser;  // Key, DeleteKey
     std::string path;               // Key, DeleteKey: below the root, "" for the root itself
     std::string name;               // Value, DeleteValue: "" for the default value
-    uint32_t type = kRegNone;       // Value
+    uint32_t type = platform::registry::kRegNone;       // Value
     std::string data;               // Value: the bytes as the A functions see them
 };
 
@@ -56,4 +58,4 @@ std::string regFileUnicodeBytes(std::string_view text);
 std::string_view regFileRootName(Root root);
 std::optional<Root> regFileRoot(std::string_view name);
 
-}  // namespace platform::registry
+}  // namespace regfile

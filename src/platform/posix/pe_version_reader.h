@@ -1,4 +1,4 @@
-// Both sides of the seam (the POSIX version service is built on it): a pure reader of the version
+// POSIX side (the version service of this side is built on it): a pure reader of the version
 // resource in a PE file, 32-bit or 64-bit, and of the values inside a version block, answering the
 // way the ANSI version service of Windows does, with windows-1252 as the ANSI code page.
 #pragma once

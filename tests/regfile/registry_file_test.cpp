@@ -4,22 +4,22 @@
 
 #include <vector>
 
-#include "platform/registry_file.h"
-#include "platform/registry_file_text.h"
+#include "regfile/registry_file.h"
+#include "regfile/registry_file_text.h"
 
 namespace {
 
 namespace reg = platform::registry;
-using Kind = reg::RegFileEntry::Kind;
+using Kind = regfile::RegFileEntry::Kind;
 
 struct Read {
-    std::vector<reg::RegFileEntry> entries;
-    std::optional<reg::RegFileError> error;
+    std::vector<regfile::RegFileEntry> entries;
+    std::optional<regfile::RegFileError> error;
 };
 
 Read readAll(std::string_view bytes) {
     Read result;
-    result.error = reg::readRegFile(bytes, [&](const reg::RegFileEntry& entry) {
+    result.error = regfile::readRegFile(bytes, [&](const regfile::RegFileEntry& entry) {
         result.entries.push_back(entry);
         return true;
     });
@@ -58,9 +58,9 @@ TEST(RegFile, ValuesTakeTheirEditorForms) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::string lines = reg::regFileValueLines(row.valueName, row.type, row.data);
+        const std::string lines = regfile::regFileValueLines(row.valueName, row.type, row.data);
         EXPECT_EQ(lines, row.expected);
-        const Read read = readAll(std::string(reg::kRegFileHeader) + "[HKEY_CURRENT_USER\\K]\n" + lines);
+        const Read read = readAll(std::string(regfile::kRegFileHeader) + "[HKEY_CURRENT_USER\\K]\n" + lines);
         ASSERT_FALSE(read.error) << read.error->message;
         ASSERT_EQ(read.entries.size(), 2u);
         EXPECT_EQ(read.entries[1].name, row.valueName);
@@ -72,13 +72,13 @@ TEST(RegFile, ValuesTakeTheirEditorForms) {
 TEST(RegFile, LongHexListsFoldAndReadBack) {
     std::string data;
     for (int i = 0; i < 300; ++i) data += static_cast<char>(i);
-    const std::string lines = reg::regFileValueLines("blob", reg::kRegBinary, data);
+    const std::string lines = regfile::regFileValueLines("blob", reg::kRegBinary, data);
     size_t start = 0;
     size_t count = 0;
     for (size_t end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1, ++count)
         EXPECT_LE(end - start, 80u);
     EXPECT_GT(count, 3u);
-    const Read read = readAll(std::string(reg::kRegFileHeader) + "[HKEY_LOCAL_MACHINE]\r\n" + lines);
+    const Read read = readAll(std::string(regfile::kRegFileHeader) + "[HKEY_LOCAL_MACHINE]\r\n" + lines);
     ASSERT_FALSE(read.error);
     EXPECT_EQ(read.entries.at(1).data, data);
     EXPECT_EQ(read.entries[1].line, 4u);
@@ -100,7 +100,7 @@ TEST(RegFile, KeysAndDeletions) {
     EXPECT_EQ(read.entries[2].name, "");
     EXPECT_EQ(read.entries[3].kind, Kind::DeleteKey);
     EXPECT_EQ(read.entries[3].root, reg::Root::LocalMachine);
-    EXPECT_EQ(reg::regFileKeyLine(reg::Root::CurrentUser, "Software\\A"), "[HKEY_CURRENT_USER\\Software\\A]\n");
+    EXPECT_EQ(regfile::regFileKeyLine(reg::Root::CurrentUser, "Software\\A"), "[HKEY_CURRENT_USER\\Software\\A]\n");
 }
 
 TEST(RegFile, UnicodeFilesBecomeAnsi) {
@@ -154,12 +154,12 @@ TEST(RegFile, TheUnicodeFormKeepsEveryValueExactly) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::string lines = reg::regFileValueLines("v", row.type, row.data, reg::RegFileFormat::Unicode);
+        const std::string lines = regfile::regFileValueLines("v", row.type, row.data, regfile::RegFileFormat::Unicode);
         if (!row.expected.empty()) {
             EXPECT_EQ(lines, row.expected);
         }
-        const std::string text = std::string(reg::kRegFileUnicodeHeader) + "[HKEY_CURRENT_USER\\K]\n" + lines;
-        const std::string bytes = std::string(reg::kRegFileByteOrderMark) + reg::regFileUnicodeBytes(text);
+        const std::string text = std::string(regfile::kRegFileUnicodeHeader) + "[HKEY_CURRENT_USER\\K]\n" + lines;
+        const std::string bytes = std::string(regfile::kRegFileByteOrderMark) + regfile::regFileUnicodeBytes(text);
         EXPECT_EQ(bytes.substr(0, 12), std::string("\xff\xfeW\0i\0n\0d\0o\0", 12));
         EXPECT_NE(bytes.find(std::string("0\0\r\0\n\0\r\0\n\0[\0", 12)), std::string::npos);
         const Read read = readAll(bytes);
@@ -173,10 +173,10 @@ TEST(RegFile, TheUnicodeFormKeepsEveryValueExactly) {
 TEST(RegFile, AnsiTextBecomesUnicodeAndBackExactly) {
     std::string everyByte;
     for (int i = 0; i < 256; ++i) everyByte += static_cast<char>(i);
-    EXPECT_EQ(reg::ansiFromUtf16(reg::utf16FromAnsi(everyByte)), everyByte);
-    EXPECT_EQ(reg::ansiFromUtf8(reg::utf8FromAnsi(everyByte)), everyByte);
-    EXPECT_EQ(reg::utf8FromAnsi("caf\xe9 \x80 \x81"), "caf\xc3\xa9 \xe2\x82\xac \xc2\x81");
-    EXPECT_EQ(reg::utf16FromAnsi("a\x80"), std::string("a\0\xac\x20", 4));
+    EXPECT_EQ(regfile::ansiFromUtf16(regfile::utf16FromAnsi(everyByte)), everyByte);
+    EXPECT_EQ(regfile::ansiFromUtf8(regfile::utf8FromAnsi(everyByte)), everyByte);
+    EXPECT_EQ(regfile::utf8FromAnsi("caf\xe9 \x80 \x81"), "caf\xc3\xa9 \xe2\x82\xac \xc2\x81");
+    EXPECT_EQ(regfile::utf16FromAnsi("a\x80"), std::string("a\0\xac\x20", 4));
 }
 
 TEST(RegFile, MalformedFilesStopAtTheirFirstBadLine) {

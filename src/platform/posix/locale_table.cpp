@@ -1,8 +1,10 @@
-// Both sides of the seam: the locale table. The Windows build's tests compare every value with
+// POSIX side: the locale table. The Windows build's tests compare every value with
 // the system's GetLocaleInfoA; names and patterns are in each locale's
 // ANSI code page, so the Japanese row is in code page 932. Other than ASCII characters are
 // written as octal escapes, which end after three digits whatever follows.
-#include "platform/locale_table.h"
+#include "platform/posix/locale_table.h"
+
+#include <cctype>
 
 #include "platform/locale.h"
 
@@ -137,5 +139,25 @@ const LocaleRecord* findLocaleRecord(std::string_view name) {
 }
 
 std::string localeRecordValue(const LocaleRecord& record, uint32_t item) { return valueOf(record, item); }
+
+namespace posix {
+
+const LocaleRecord& localeRecordFor(std::string_view posixName) {
+    std::string name(posixName.substr(0, posixName.find_first_of(".@")));
+    for (char& c : name)
+        if (c == '_') c = '-';
+    if (const LocaleRecord* exact = findLocaleRecord(name)) return *exact;
+
+    // The language alone; the table writes languages in lower case.
+    std::string language = name.substr(0, name.find('-'));
+    for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const LocaleRecord& record : localeRecords()) {
+        const std::string_view recordName = record.name;
+        if (!language.empty() && recordName.substr(0, recordName.find('-')) == language) return record;
+    }
+    return localeRecords().front();
+}
+
+}  // namespace posix
 
 }  // namespace platform

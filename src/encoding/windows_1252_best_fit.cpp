@@ -1,10 +1,10 @@
-// Both sides of the seam: the best-fit table of code page 1252.
-#include "platform/windows_1252_best_fit.h"
+// The best-fit table of code page 1252.
+#include "encoding/windows_1252_best_fit.h"
 
 #include <algorithm>
 #include <iterator>
 
-namespace platform {
+namespace encoding {
 namespace {
 
 struct BestFit {
@@ -92,4 +92,4 @@ std::optional<uint8_t> windows1252BestFit(uint16_t unit) {
     return at->byte;
 }
 
-}  // namespace platform
+}  // namespace encoding

@@ -1,11 +1,11 @@
-// Both sides of the seam: the PE version-resource reader. Every offset and length read from the
+// POSIX side: the PE version-resource reader. Every offset and length read from the
 // bytes is checked against the bytes before use; nothing read is trusted to be consistent.
-#include "platform/pe_version_reader.h"
+#include "platform/posix/pe_version_reader.h"
 
 #include <algorithm>
 #include <array>
 
-#include "platform/windows_1252_best_fit.h"
+#include "encoding/windows_1252.h"
 
 namespace platform::pe_version {
 namespace {
@@ -160,23 +160,11 @@ private:
     }
 };
 
-// windows-1252 for the UTF-16 units 0x80 to 0x9F of its upper half that differ from Latin-1; the
-// five the code page leaves undefined map to themselves, as Windows maps them.
-constexpr std::array<uint16_t, 32> kHighHalf = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-uint16_t unitFromAnsi(uint8_t c) { return c >= 0x80 && c <= 0x9F ? kHighHalf[c - 0x80] : c; }
+uint16_t unitFromAnsi(uint8_t c) { return static_cast<uint16_t>(encoding::windows1252Character(static_cast<char>(c))); }
 
 // A unit the code page lacks gets its best fit, as the ANSI version service converts without
 // forbidding it, and '?' when it has none.
-uint8_t ansiFromUnit(uint16_t unit) {
-    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<uint8_t>(unit);
-    const auto at = std::find(kHighHalf.begin(), kHighHalf.end(), unit);
-    if (at != kHighHalf.end()) return static_cast<uint8_t>(0x80 + (at - kHighHalf.begin()));
-    return windows1252BestFit(unit).value_or('?');
-}
+uint8_t ansiFromUnit(uint16_t unit) { return static_cast<uint8_t>(encoding::windows1252ByteOrBestFit(unit)); }
 
 // Letter case folding for every letter windows-1252 can express, the letters a key in an ANSI
 // path can name.

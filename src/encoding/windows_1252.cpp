@@ -1,10 +1,12 @@
-// POSIX side: windows-1252 and Unicode (UTF-8 and single characters), both ways.
-#include "platform/posix/windows_1252.h"
+// windows-1252 and Unicode (UTF-8 and single characters), both ways.
+#include "encoding/windows_1252.h"
 
 #include <array>
 #include <cstdint>
 
-namespace platform::posix {
+#include "encoding/windows_1252_best_fit.h"
+
+namespace encoding {
 namespace {
 
 // The characters of the bytes 0x80 to 0x9F; the five bytes without a character of their own stand
@@ -31,6 +33,12 @@ char windows1252Byte(char32_t c) {
     for (size_t i = 0; i < kHighControls.size(); ++i)
         if (kHighControls[i] == c) return static_cast<char>(0x80 + i);
     return kUnmappable;
+}
+
+char windows1252ByteOrBestFit(char16_t unit) {
+    const char byte = windows1252Byte(unit);
+    if (byte != kUnmappable || unit == U'?') return byte;
+    return static_cast<char>(windows1252BestFit(unit).value_or(kUnmappable));
 }
 
 void appendUtf8AsWindows1252(std::string& out, std::string_view utf8) {
@@ -86,4 +94,4 @@ void appendWindows1252AsUtf8(std::string& out, std::string_view text) {
     }
 }
 
-}  // namespace platform::posix
+}  // namespace encoding
