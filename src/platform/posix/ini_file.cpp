@@ -1,4 +1,4 @@
-// POSIX side of the initialisation-file service: the profile API's rules (platform/ini_text.h) on
+// POSIX side of the initialisation-file service: the profile API's rules (posix/ini_text.h) on
 // files of the Z: view, in 8 bits or UTF-16LE. Every write holds the file's lock and replaces the
 // file through a temporary file in its folder.
 #include "platform/ini_file.h"
