@@ -90,18 +90,6 @@ const reg::Key& TRegistryHandle::Base(const std::string& Key, std::string& Relat
     return Current_.isOpen() ? Current_ : RootHandle_;
 }
 
-std::string TRegistryHandle::PathFor(const std::string& Key) const {
-    std::string Relative;
-    const bool FromRoot = &Base(Key, Relative) == &RootHandle_;
-    if (FromRoot || CurrentPath_.empty()) return Relative;
-    return Relative.empty() ? CurrentPath_ : CurrentPath_ + "\\" + Relative;
-}
-
-void TRegistryHandle::MakeCurrent(reg::Key&& Opened, const std::string& Key) {
-    CurrentPath_ = PathFor(Key);
-    Current_ = std::move(Opened);
-}
-
 bool TRegistryHandle::OpenKey(const std::string& Key, bool CanCreate) {
     std::string Relative;
     const reg::Key& From = Base(Key, Relative);
@@ -110,7 +98,7 @@ bool TRegistryHandle::OpenKey(const std::string& Key, bool CanCreate) {
                                                               : reg::openKey(From, Relative, Access_, Opened);
     LastOpenError_ = Result.error;
     if (!Result.ok()) return false;
-    MakeCurrent(std::move(Opened), Key);
+    Current_ = std::move(Opened);
     return true;
 }
 
@@ -123,7 +111,7 @@ bool TRegistryHandle::OpenKeyReadOnly(const std::string& Key) {
         LastOpenError_ = reg::openKey(From, Relative, Wanted, Opened).error;
         if (LastOpenError_ == 0) {
             Access_ = Wanted;
-            MakeCurrent(std::move(Opened), Key);
+            Current_ = std::move(Opened);
             return true;
         }
         // Lesser rights are for a key the user may not read fully; they cannot find a missing one.
@@ -134,7 +122,6 @@ bool TRegistryHandle::OpenKeyReadOnly(const std::string& Key) {
 
 void TRegistryHandle::CloseKey() {
     Current_.close();
-    CurrentPath_.clear();
 }
 
 std::optional<reg::Value> TRegistryHandle::ReadValue(const std::string& Name) const {
@@ -153,31 +140,6 @@ std::optional<reg::Value> TRegistryHandle::FindValue(const std::string& Name) co
 }
 
 bool TRegistryHandle::ValueExists(const std::string& Name) const { return FindValue(Name).has_value(); }
-
-namespace {
-
-reg::Value present(const std::optional<reg::Value>& Value, const std::string& Name) {
-    if (!Value) raise(kGetFailed, Name);
-    return *Value;
-}
-
-}  // namespace
-
-int32_t TRegistryHandle::ReadInteger(const std::string& Name) const {
-    return DecodeInteger(Name, present(ReadValue(Name), Name));
-}
-
-bool TRegistryHandle::ReadBool(const std::string& Name) const {
-    return DecodeBool(Name, present(ReadValue(Name), Name));
-}
-
-std::string TRegistryHandle::ReadString(const std::string& Name) const {
-    return DecodeString(Name, present(ReadValue(Name), Name));
-}
-
-int32_t TRegistryHandle::ReadBinaryData(const std::string& Name, void* Buffer, int32_t BufSize) const {
-    return DecodeBinary(Name, present(ReadValue(Name), Name), Buffer, BufSize);
-}
 
 void TRegistryHandle::WriteInteger(const std::string& Name, int32_t Value) {
     if (!reg::setValue(Current_, Name, reg::kRegDword, dwordBytes(static_cast<uint32_t>(Value))).ok())
@@ -222,12 +184,6 @@ bool TRegistryHandle::DeleteTree(const std::string& Key, size_t Depth) {
 std::vector<std::string> TRegistryHandle::GetValueNames() const {
     std::vector<std::string> Names;
     if (Current_.isOpen() && !reg::valueNames(Current_, Names).ok()) Names.clear();
-    return Names;
-}
-
-std::vector<std::string> TRegistryHandle::GetKeyNames() const {
-    std::vector<std::string> Names;
-    if (Current_.isOpen() && !reg::subKeyNames(Current_, Names).ok()) Names.clear();
     return Names;
 }
 

@@ -22,14 +22,10 @@ public:
     TRegistryRoot RootKey() const { return Root_; }
     // Changing the root closes the current key.
     void SetRootKey(TRegistryRoot Root);
-    uint32_t Access() const { return Access_; }
-    void SetAccess(uint32_t Access) { Access_ = Access; }
 
     bool HasCurrentKey() const { return Current_.isOpen(); }
     // The registry's error number from the last open, 0 after a success.
     uint32_t LastOpenError() const { return LastOpenError_; }
-    // The current key's path from the root, without a leading backslash.
-    const std::string& CurrentPath() const { return CurrentPath_; }
 
     // A Key starting with a backslash is taken from the root; any other from the current key when
     // there is one, else from the root. A successful open makes the key current (closing the old
@@ -45,19 +41,13 @@ public:
     // Closes the current key; every write is already in the registry.
     void CloseKey();
 
-    // Value access in the current key. The reads raise EStoreError with "Invalid data type for
-    // '%s'" for a value of another type (or a binary value larger than BufSize) and "Failed to get
-    // data for '%s'" for one that exists but cannot be read; the writes raise "Failed to set data
-    // for '%s'".
+    // Value access in the current key. A value that exists but cannot be read raises EStoreError
+    // with "Failed to get data for '%s'"; the writes raise "Failed to set data for '%s'".
     bool ValueExists(const std::string& Name) const;
     // The stored value, or nothing when Name is absent (or there is no current key).
     std::optional<platform::registry::Value> ReadValue(const std::string& Name) const;
     // The same, with nothing also for a value that cannot be read; never raises.
     std::optional<platform::registry::Value> FindValue(const std::string& Name) const;
-    int32_t ReadInteger(const std::string& Name) const;
-    bool ReadBool(const std::string& Name) const;
-    std::string ReadString(const std::string& Name) const;
-    int32_t ReadBinaryData(const std::string& Name, void* Buffer, int32_t BufSize) const;
 
     void WriteInteger(const std::string& Name, int32_t Value);
     void WriteBool(const std::string& Name, bool Value);
@@ -70,26 +60,24 @@ public:
     // not reported. An empty Key names no subkey and deletes nothing.
     bool DeleteKey(const std::string& Key);
 
-    // Names in the current key; empty when there is none or it cannot be listed.
+    // The value names in the current key; empty when there is none or it cannot be listed.
     std::vector<std::string> GetValueNames() const;
-    std::vector<std::string> GetKeyNames() const;
 
 private:
     // The key a path starts from, and the path below it.
     const platform::registry::Key& Base(const std::string& Key, std::string& Relative) const;
-    std::string PathFor(const std::string& Key) const;
-    void MakeCurrent(platform::registry::Key&& Opened, const std::string& Key);
     bool DeleteTree(const std::string& Key, size_t Depth);
 
     TRegistryRoot Root_ = TRegistryRoot::CurrentUser;
     platform::registry::Key RootHandle_;
     uint32_t Access_ = platform::registry::kKeyAllAccess;
     platform::registry::Key Current_;
-    std::string CurrentPath_;
     uint32_t LastOpenError_ = 0;
 };
 
-// The typed decoding of the reads above, for a value already fetched.
+// The typed decoding of a value already fetched. A value of another type (or a binary value
+// larger than BufSize) raises EStoreError with "Invalid data type for '%s'", a DWORD longer than 4
+// bytes "Failed to get data for '%s'".
 int32_t DecodeInteger(const std::string& Name, const platform::registry::Value& Value);
 bool DecodeBool(const std::string& Name, const platform::registry::Value& Value);
 std::string DecodeString(const std::string& Name, const platform::registry::Value& Value);
