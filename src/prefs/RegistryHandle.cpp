@@ -19,11 +19,7 @@ constexpr char kProbeValue[] = "amdk328wlskdjf";
 constexpr uint32_t kReadOnlyRights[] = {
     reg::kKeyRead, reg::kStandardRightsRead | reg::kKeyQueryValue | reg::kKeyEnumerateSubKeys, reg::kKeyQueryValue};
 
-[[noreturn]] void raise(const char* Format, const std::string& Name) {
-    std::string Text = Format;
-    Text.replace(Text.find("%s"), 2, Name);
-    throw EStoreError(Text);
-}
+[[noreturn]] void raise(const char* Format, const std::string& Name) { throw EStoreError(Formatted(Format, Name)); }
 
 std::string dwordBytes(uint32_t Number) {
     // REG_DWORD is little-endian on every Windows machine.
@@ -43,6 +39,12 @@ uint32_t dwordOf(const std::string& Name, const reg::Value& Value) {
 }
 
 }  // namespace
+
+std::string Formatted(const std::string& Format, const std::string& Argument, std::string_view Placeholder) {
+    std::string Text = Format;
+    if (const size_t At = Text.find(Placeholder); At != std::string::npos) Text.replace(At, Placeholder.size(), Argument);
+    return Text;
+}
 
 int32_t DecodeInteger(const std::string& Name, const reg::Value& Value) {
     return static_cast<int32_t>(dwordOf(Name, Value));

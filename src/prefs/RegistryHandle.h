@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/registry.h"
@@ -85,6 +86,10 @@ std::string DecodeString(const std::string& Name, const platform::registry::Valu
 const std::string& BinaryBytes(const std::string& Name, const platform::registry::Value& Value);
 // Copies the bytes of a binary value into Buffer and returns their count.
 int32_t DecodeBinary(const std::string& Name, const platform::registry::Value& Value, void* Buffer, int32_t BufSize);
+
+// Format with its first Placeholder replaced by Argument, for the message texts above; a Format
+// without the placeholder comes back as it is.
+std::string Formatted(const std::string& Format, const std::string& Argument, std::string_view Placeholder = "%s");
 
 // Whether the current user can write values in Key under Root: opens Key with KEY_ALL_ACCESS and
 // writes and deletes a probe value, or, when Key cannot be opened, creates it (leaving it behind).
