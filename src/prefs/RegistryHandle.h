@@ -57,8 +57,9 @@ public:
 
     // True when the value was deleted.
     bool DeleteValue(const std::string& Name);
-    // Deletes Key with all its subkeys; true when Key itself was deleted. Failures below it are
-    // not reported. An empty Key names no subkey and deletes nothing.
+    // Deletes Key with all its subkeys, the last listed first; true when Key itself was deleted.
+    // Failures below it are not reported and do not stop the others. An empty Key names no subkey
+    // and deletes nothing.
     bool DeleteKey(const std::string& Key);
 
     // The value names in the current key; empty when there is none or it cannot be listed.
@@ -67,7 +68,6 @@ public:
 private:
     // The key a path starts from, and the path below it.
     const platform::registry::Key& Base(const std::string& Key, std::string& Relative) const;
-    bool DeleteTree(const std::string& Key, size_t Depth);
 
     TRegistryRoot Root_ = TRegistryRoot::CurrentUser;
     platform::registry::Key RootHandle_;
@@ -86,6 +86,11 @@ std::string DecodeString(const std::string& Name, const platform::registry::Valu
 const std::string& BinaryBytes(const std::string& Name, const platform::registry::Value& Value);
 // Copies the bytes of a binary value into Buffer and returns their count.
 int32_t DecodeBinary(const std::string& Name, const platform::registry::Value& Value, void* Buffer, int32_t BufSize);
+
+// Deletes Path below From with all its subkeys and values, deepest first, subkeys in listed order.
+// The first failure ends the deletion and is the result; a missing key is not an error, and a tree
+// deeper than the registry allows fails with kErrorRegistryCorrupt.
+platform::Status DeleteKeyTree(const platform::registry::Key& From, const std::string& Path);
 
 // Format with its first Placeholder replaced by Argument, for the message texts above; a Format
 // without the placeholder comes back as it is.
