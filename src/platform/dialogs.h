@@ -13,9 +13,7 @@ namespace platform {
 inline constexpr uint32_t kMbOk = 0x0;
 inline constexpr uint32_t kMbYesNo = 0x4;
 inline constexpr uint32_t kMbIconError = 0x10;
-inline constexpr uint32_t kMbIconQuestion = 0x20;
 inline constexpr uint32_t kMbIconWarning = 0x30;
-inline constexpr uint32_t kMbIconInformation = 0x40;
 inline constexpr uint32_t kMbSetForeground = 0x10000;
 
 inline constexpr int kIdOk = 1;

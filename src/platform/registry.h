@@ -93,9 +93,6 @@ Status deleteValue(const Key& key, std::string_view name);
 // Deletes a key that has no subkeys (one with subkeys fails with kErrorAccessDenied).
 Status deleteKey(const Key& parent, std::string_view path);
 
-// Deletes a key with all its subkeys and values, deepest first. A missing key is not an error.
-Status deleteKeyTree(const Key& parent, std::string_view path);
-
 // Names of the subkeys, sorted without regard to letter case, and of the values (in no promised
 // order).
 Status subKeyNames(const Key& key, std::vector<std::string>& names);

@@ -21,10 +21,8 @@ bool Opened(const TRegistryHandle& Handle, bool Result) {
     Location = Location.empty() ? std::string(Handle.RootKey() == TRegistryRoot::LocalMachine ? "HKEY_LOCAL_MACHINE"
                                                                                               : "HKEY_CURRENT_USER")
                                 : "\"" + Location + "\"";
-    std::string Text = kHiveUnreadable;
-    Text.replace(Text.find("%u"), 2, std::to_string(Error));
-    Text.replace(Text.find("%s"), 2, Location);
-    throw EStoreError(Text);
+    // The number first: a location may hold any characters, "%u" among them.
+    throw EStoreError(Formatted(Formatted(kHiveUnreadable, std::to_string(Error), "%u"), Location));
 }
 
 TRegistryHandle& HandleIn(std::unique_ptr<TRegistryHandle>& Slot, TRegistryRoot Root) {

@@ -1,6 +1,7 @@
 // The registry handle wrapper over the platform's registry service.
 #include "prefs/RegistryHandle.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/error_codes.h"
@@ -14,16 +15,13 @@ constexpr char kSetFailed[] = "Failed to set data for '%s'";
 constexpr char kInvalidType[] = "Invalid data type for '%s'";
 constexpr char kGetFailed[] = "Failed to get data for '%s'";
 constexpr char kProbeValue[] = "amdk328wlskdjf";
+constexpr uint32_t kDeleteRight = 0x00010000;  // DELETE
 
 // The read-only opens, in the order they are tried.
 constexpr uint32_t kReadOnlyRights[] = {
     reg::kKeyRead, reg::kStandardRightsRead | reg::kKeyQueryValue | reg::kKeyEnumerateSubKeys, reg::kKeyQueryValue};
 
-[[noreturn]] void raise(const char* Format, const std::string& Name) {
-    std::string Text = Format;
-    Text.replace(Text.find("%s"), 2, Name);
-    throw EStoreError(Text);
-}
+[[noreturn]] void raise(const char* Format, const std::string& Name) { throw EStoreError(Formatted(Format, Name)); }
 
 std::string dwordBytes(uint32_t Number) {
     // REG_DWORD is little-endian on every Windows machine.
@@ -42,7 +40,48 @@ uint32_t dwordOf(const std::string& Name, const reg::Value& Value) {
     return Number;
 }
 
+// How a tree deletion meets a failure below the key it was asked to delete.
+enum class TreeFailures {
+    // The first failure ends the deletion and is its result; a key already gone counts as deleted.
+    Stop,
+    // Every subkey is tried, the last listed first, whatever fails; the result is the deletion of
+    // the key itself.
+    Ignore,
+};
+
+// Deletes Path below From with its whole tree, deepest first: each key is listed through a key
+// opened with ListRights, and its subkeys are deleted through that key.
+platform::Status deleteTree(const reg::Key& From, const std::string& Path, uint32_t ListRights, TreeFailures Failures,
+                            size_t Depth) {
+    const bool Stop = Failures == TreeFailures::Stop;
+    {
+        reg::Key Listed;
+        platform::Status Status = reg::openKey(From, Path, ListRights, Listed);
+        if (Stop && Status.error == platform::kErrorFileNotFound) return platform::Status::success();
+        std::vector<std::string> Children;
+        if (Status.ok()) Status = reg::subKeyNames(Listed, Children);
+        // Deeper than the registry allows can only be a damaged tree; stop rather than recurse on.
+        if (Status.ok() && !Children.empty() && Depth >= reg::kMaxKeyDepth)
+            Status = platform::Status::failure(platform::kErrorRegistryCorrupt);
+        if (!Status.ok()) {
+            if (Stop) return Status;
+            Children.clear();  // the key itself may still go, if it has no subkeys
+        }
+        if (!Stop) std::reverse(Children.begin(), Children.end());
+        for (const std::string& Child : Children)
+            if (Status = deleteTree(Listed, Child, ListRights, Failures, Depth + 1); Stop && !Status.ok()) return Status;
+    }
+    const platform::Status Status = reg::deleteKey(From, Path);
+    return Stop && Status.error == platform::kErrorFileNotFound ? platform::Status::success() : Status;
+}
+
 }  // namespace
+
+std::string Formatted(const std::string& Format, const std::string& Argument, std::string_view Placeholder) {
+    std::string Text = Format;
+    if (const size_t At = Text.find(Placeholder); At != std::string::npos) Text.replace(At, Placeholder.size(), Argument);
+    return Text;
+}
 
 int32_t DecodeInteger(const std::string& Name, const reg::Value& Value) {
     return static_cast<int32_t>(dwordOf(Name, Value));
@@ -90,18 +129,6 @@ const reg::Key& TRegistryHandle::Base(const std::string& Key, std::string& Relat
     return Current_.isOpen() ? Current_ : RootHandle_;
 }
 
-std::string TRegistryHandle::PathFor(const std::string& Key) const {
-    std::string Relative;
-    const bool FromRoot = &Base(Key, Relative) == &RootHandle_;
-    if (FromRoot || CurrentPath_.empty()) return Relative;
-    return Relative.empty() ? CurrentPath_ : CurrentPath_ + "\\" + Relative;
-}
-
-void TRegistryHandle::MakeCurrent(reg::Key&& Opened, const std::string& Key) {
-    CurrentPath_ = PathFor(Key);
-    Current_ = std::move(Opened);
-}
-
 bool TRegistryHandle::OpenKey(const std::string& Key, bool CanCreate) {
     std::string Relative;
     const reg::Key& From = Base(Key, Relative);
@@ -110,7 +137,7 @@ bool TRegistryHandle::OpenKey(const std::string& Key, bool CanCreate) {
                                                               : reg::openKey(From, Relative, Access_, Opened);
     LastOpenError_ = Result.error;
     if (!Result.ok()) return false;
-    MakeCurrent(std::move(Opened), Key);
+    Current_ = std::move(Opened);
     return true;
 }
 
@@ -123,7 +150,7 @@ bool TRegistryHandle::OpenKeyReadOnly(const std::string& Key) {
         LastOpenError_ = reg::openKey(From, Relative, Wanted, Opened).error;
         if (LastOpenError_ == 0) {
             Access_ = Wanted;
-            MakeCurrent(std::move(Opened), Key);
+            Current_ = std::move(Opened);
             return true;
         }
         // Lesser rights are for a key the user may not read fully; they cannot find a missing one.
@@ -134,7 +161,6 @@ bool TRegistryHandle::OpenKeyReadOnly(const std::string& Key) {
 
 void TRegistryHandle::CloseKey() {
     Current_.close();
-    CurrentPath_.clear();
 }
 
 std::optional<reg::Value> TRegistryHandle::ReadValue(const std::string& Name) const {
@@ -153,31 +179,6 @@ std::optional<reg::Value> TRegistryHandle::FindValue(const std::string& Name) co
 }
 
 bool TRegistryHandle::ValueExists(const std::string& Name) const { return FindValue(Name).has_value(); }
-
-namespace {
-
-reg::Value present(const std::optional<reg::Value>& Value, const std::string& Name) {
-    if (!Value) raise(kGetFailed, Name);
-    return *Value;
-}
-
-}  // namespace
-
-int32_t TRegistryHandle::ReadInteger(const std::string& Name) const {
-    return DecodeInteger(Name, present(ReadValue(Name), Name));
-}
-
-bool TRegistryHandle::ReadBool(const std::string& Name) const {
-    return DecodeBool(Name, present(ReadValue(Name), Name));
-}
-
-std::string TRegistryHandle::ReadString(const std::string& Name) const {
-    return DecodeString(Name, present(ReadValue(Name), Name));
-}
-
-int32_t TRegistryHandle::ReadBinaryData(const std::string& Name, void* Buffer, int32_t BufSize) const {
-    return DecodeBinary(Name, present(ReadValue(Name), Name), Buffer, BufSize);
-}
 
 void TRegistryHandle::WriteInteger(const std::string& Name, int32_t Value) {
     if (!reg::setValue(Current_, Name, reg::kRegDword, dwordBytes(static_cast<uint32_t>(Value))).ok())
@@ -200,34 +201,21 @@ void TRegistryHandle::WriteBinaryData(const std::string& Name, const void* Buffe
 
 bool TRegistryHandle::DeleteValue(const std::string& Name) { return reg::deleteValue(Current_, Name).ok(); }
 
-bool TRegistryHandle::DeleteKey(const std::string& Key) { return DeleteTree(Key, 0); }
-
-bool TRegistryHandle::DeleteTree(const std::string& Key, size_t Depth) {
+bool TRegistryHandle::DeleteKey(const std::string& Key) {
     std::string Relative;
     const reg::Key& From = Base(Key, Relative);
-    if (Relative.find_first_not_of('\\') == std::string::npos || Depth > reg::kMaxKeyDepth) return false;
-    {
-        reg::Key Listed;
-        std::vector<std::string> Children;
-        if (reg::openKey(From, Relative, reg::kKeyEnumerateSubKeys | (Access_ & reg::kKeyWow64Res), Listed).ok() &&
-            reg::subKeyNames(Listed, Children).ok()) {
-            Listed.close();
-            for (auto Child = Children.rbegin(); Child != Children.rend(); ++Child)
-                DeleteTree(Key + "\\" + *Child, Depth + 1);
-        }
-    }
-    return reg::deleteKey(From, Relative).ok();
+    if (Relative.find_first_not_of('\\') == std::string::npos) return false;
+    const uint32_t ListRights = reg::kKeyEnumerateSubKeys | (Access_ & reg::kKeyWow64Res);
+    return deleteTree(From, Relative, ListRights, TreeFailures::Ignore, 0).ok();
+}
+
+platform::Status DeleteKeyTree(const reg::Key& From, const std::string& Path) {
+    return deleteTree(From, Path, reg::kKeyRead | kDeleteRight, TreeFailures::Stop, 0);
 }
 
 std::vector<std::string> TRegistryHandle::GetValueNames() const {
     std::vector<std::string> Names;
     if (Current_.isOpen() && !reg::valueNames(Current_, Names).ok()) Names.clear();
-    return Names;
-}
-
-std::vector<std::string> TRegistryHandle::GetKeyNames() const {
-    std::vector<std::string> Names;
-    if (Current_.isOpen() && !reg::subKeyNames(Current_, Names).ok()) Names.clear();
     return Names;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/registry.h"
@@ -22,14 +23,10 @@ public:
     TRegistryRoot RootKey() const { return Root_; }
     // Changing the root closes the current key.
     void SetRootKey(TRegistryRoot Root);
-    uint32_t Access() const { return Access_; }
-    void SetAccess(uint32_t Access) { Access_ = Access; }
 
     bool HasCurrentKey() const { return Current_.isOpen(); }
     // The registry's error number from the last open, 0 after a success.
     uint32_t LastOpenError() const { return LastOpenError_; }
-    // The current key's path from the root, without a leading backslash.
-    const std::string& CurrentPath() const { return CurrentPath_; }
 
     // A Key starting with a backslash is taken from the root; any other from the current key when
     // there is one, else from the root. A successful open makes the key current (closing the old
@@ -45,19 +42,13 @@ public:
     // Closes the current key; every write is already in the registry.
     void CloseKey();
 
-    // Value access in the current key. The reads raise EStoreError with "Invalid data type for
-    // '%s'" for a value of another type (or a binary value larger than BufSize) and "Failed to get
-    // data for '%s'" for one that exists but cannot be read; the writes raise "Failed to set data
-    // for '%s'".
+    // Value access in the current key. A value that exists but cannot be read raises EStoreError
+    // with "Failed to get data for '%s'"; the writes raise "Failed to set data for '%s'".
     bool ValueExists(const std::string& Name) const;
     // The stored value, or nothing when Name is absent (or there is no current key).
     std::optional<platform::registry::Value> ReadValue(const std::string& Name) const;
     // The same, with nothing also for a value that cannot be read; never raises.
     std::optional<platform::registry::Value> FindValue(const std::string& Name) const;
-    int32_t ReadInteger(const std::string& Name) const;
-    bool ReadBool(const std::string& Name) const;
-    std::string ReadString(const std::string& Name) const;
-    int32_t ReadBinaryData(const std::string& Name, void* Buffer, int32_t BufSize) const;
 
     void WriteInteger(const std::string& Name, int32_t Value);
     void WriteBool(const std::string& Name, bool Value);
@@ -66,30 +57,28 @@ public:
 
     // True when the value was deleted.
     bool DeleteValue(const std::string& Name);
-    // Deletes Key with all its subkeys; true when Key itself was deleted. Failures below it are
-    // not reported. An empty Key names no subkey and deletes nothing.
+    // Deletes Key with all its subkeys, the last listed first; true when Key itself was deleted.
+    // Failures below it are not reported and do not stop the others. An empty Key names no subkey
+    // and deletes nothing.
     bool DeleteKey(const std::string& Key);
 
-    // Names in the current key; empty when there is none or it cannot be listed.
+    // The value names in the current key; empty when there is none or it cannot be listed.
     std::vector<std::string> GetValueNames() const;
-    std::vector<std::string> GetKeyNames() const;
 
 private:
     // The key a path starts from, and the path below it.
     const platform::registry::Key& Base(const std::string& Key, std::string& Relative) const;
-    std::string PathFor(const std::string& Key) const;
-    void MakeCurrent(platform::registry::Key&& Opened, const std::string& Key);
-    bool DeleteTree(const std::string& Key, size_t Depth);
 
     TRegistryRoot Root_ = TRegistryRoot::CurrentUser;
     platform::registry::Key RootHandle_;
     uint32_t Access_ = platform::registry::kKeyAllAccess;
     platform::registry::Key Current_;
-    std::string CurrentPath_;
     uint32_t LastOpenError_ = 0;
 };
 
-// The typed decoding of the reads above, for a value already fetched.
+// The typed decoding of a value already fetched. A value of another type (or a binary value
+// larger than BufSize) raises EStoreError with "Invalid data type for '%s'", a DWORD longer than 4
+// bytes "Failed to get data for '%s'".
 int32_t DecodeInteger(const std::string& Name, const platform::registry::Value& Value);
 bool DecodeBool(const std::string& Name, const platform::registry::Value& Value);
 std::string DecodeString(const std::string& Name, const platform::registry::Value& Value);
@@ -97,6 +86,15 @@ std::string DecodeString(const std::string& Name, const platform::registry::Valu
 const std::string& BinaryBytes(const std::string& Name, const platform::registry::Value& Value);
 // Copies the bytes of a binary value into Buffer and returns their count.
 int32_t DecodeBinary(const std::string& Name, const platform::registry::Value& Value, void* Buffer, int32_t BufSize);
+
+// Deletes Path below From with all its subkeys and values, deepest first, subkeys in listed order.
+// The first failure ends the deletion and is the result; a missing key is not an error, and a tree
+// deeper than the registry allows fails with kErrorRegistryCorrupt.
+platform::Status DeleteKeyTree(const platform::registry::Key& From, const std::string& Path);
+
+// Format with its first Placeholder replaced by Argument, for the message texts above; a Format
+// without the placeholder comes back as it is.
+std::string Formatted(const std::string& Format, const std::string& Argument, std::string_view Placeholder = "%s");
 
 // Whether the current user can write values in Key under Root: opens Key with KEY_ALL_ACCESS and
 // writes and deletes a probe value, or, when Key cannot be opened, creates it (leaving it behind).

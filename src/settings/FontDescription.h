@@ -19,7 +19,6 @@ public:
         for (FontStyle Style : Styles) include(Style);
     }
     void include(FontStyle Style) { Bits |= bit(Style); }
-    void exclude(FontStyle Style) { Bits &= static_cast<uint8_t>(~bit(Style)); }
     bool contains(FontStyle Style) const { return (Bits & bit(Style)) != 0; }
     bool operator==(const FontStyles&) const = default;
 

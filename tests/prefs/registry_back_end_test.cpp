@@ -1,10 +1,12 @@
 // The registry back end through the preference store: the modes, the layered write rule, the
-// entries and their failure texts, as one table of cases. Runs natively on our registry and under
-// wine on the real one.
+// entries and their failure texts, as one table of cases, each run as a test named after it. Runs
+// natively on our registry and under wine on the real one.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <ostream>
+#include <string>
 
 #include "platform/registry.h"
 #include "prefs/ConfigCommon.h"
@@ -72,6 +74,9 @@ struct Case {
     const char* name;
     std::function<void(Scene&)> run;
 };
+
+// A failing case names its scenario (instead of a dump of its bytes).
+void PrintTo(const Case& row, std::ostream* out) { *out << row.name; }
 
 using Texts = std::vector<std::string>;
 
@@ -336,12 +341,31 @@ const Case kCases[] = {
      }},
 };
 
-TEST(RegistryBackEnd, Cases) {
-    for (const Case& row : kCases) {
-        SCOPED_TRACE(row.name);
-        Scene scene;
-        row.run(scene);
-    }
+// Each case is a test of its own, named after its scenario, in a fresh scene.
+class RegistryBackEnd : public testing::TestWithParam<Case> {};
+
+TEST_P(RegistryBackEnd, Case) {
+    Scene scene;
+    GetParam().run(scene);
 }
+
+// The scenario's words joined by underscores: test names may hold only letters, digits and "_".
+std::string testName(const testing::TestParamInfo<Case>& info) {
+    std::string name;
+    bool gap = false;
+    for (const char* c = info.param.name; *c; ++c) {
+        const bool wordCharacter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
+        if (!wordCharacter) {
+            gap = true;
+            continue;
+        }
+        if (gap && !name.empty()) name += '_';
+        gap = false;
+        name += *c;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, RegistryBackEnd, testing::ValuesIn(kCases), testName);
 
 }  // namespace

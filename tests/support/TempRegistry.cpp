@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/registry.h"
+#include "prefs/RegistryHandle.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr char kRegistryDirVariable[] = "QM_REGISTRY_DIR";
 
 void clearTestKeys() {
     for (reg::Root root : {reg::Root::CurrentUser, reg::Root::LocalMachine})
-        (void)reg::deleteKeyTree(reg::Key(root), kTestCompanyKey);
+        (void)DeleteKeyTree(reg::Key(root), kTestCompanyKey);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // qmreg delete: a key with its whole tree, one value, or all of a key's values; asks first.
 #include <cstdio>
 
+#include "prefs/RegistryHandle.h"
 #include "tools/qmreg/qmreg.h"
 
 namespace reg = platform::registry;
@@ -47,7 +48,7 @@ int deleteFromRegistry(const Arguments& arguments) {
         if (name->path.empty()) return keyFailure(*name, "a root key cannot be deleted");
         if (!confirmed(arguments, "Permanently delete the registry key " + shownName + " ", exitCode)) return exitCode;
         key.close();
-        status = reg::deleteKeyTree(reg::Key(name->root), name->path);
+        status = DeleteKeyTree(reg::Key(name->root), name->path);
     }
     if (!status.ok()) return keyFailure(*name, status.error);
     std::puts("The operation completed successfully.");

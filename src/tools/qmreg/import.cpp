@@ -3,6 +3,7 @@
 
 #include "platform/error_codes.h"
 #include "platform/registry.h"
+#include "prefs/RegistryHandle.h"
 #include "regfile/registry_file.h"
 #include "tools/qmreg/qmreg.h"
 
@@ -46,7 +47,7 @@ int importRegFile(const std::string& file) {
             case regfile::RegFileEntry::Kind::DeleteKey:
                 subject = keyName(entry);
                 status = entry.path.empty() ? platform::Status::failure(platform::kErrorAccessDenied)
-                                            : reg::deleteKeyTree(reg::Key(entry.root), entry.path);
+                                            : DeleteKeyTree(reg::Key(entry.root), entry.path);
                 break;
             case regfile::RegFileEntry::Kind::Value:
                 subject = currentName + (entry.name.empty() ? " (default value)" : " \"" + entry.name + "\"");
