@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "globals/ProductNames.h"
+
 class TRegistryHandle;
 namespace platform {
 class IniFile;
@@ -19,11 +21,6 @@ enum cfgDataScope : uint8_t {
     cfgPerUserNonRoam = 1,
     cfgPerMachine = 2,
 };
-
-// The product's main program file name, which heads every store message caption (not the name
-// of the running program), and the product name.
-inline constexpr char AppExeName[] = "Quillmark.exe";
-inline constexpr char AppProductName[] = "Quillmark";
 
 // Every setting lives below this key, in the hive the preference store picks for the scope.
 inline constexpr char ProductKey[] = "Software\\Velmora Labs\\Quillmark 4";

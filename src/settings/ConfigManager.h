@@ -265,3 +265,7 @@ public:
 
 // The one catalogue of the process, created by the main form's creation and freed with the form.
 extern std::unique_ptr<TConfigManager> ConfigMgr;
+
+// Connects the event log to ConfigMgr: the log's two switches read its fields, and the failure
+// dialog's Yes switches both off and saves the Logs group. Without ConfigMgr both switches are off.
+void ConnectEventLog();
