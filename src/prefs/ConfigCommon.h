@@ -92,6 +92,17 @@ public:
     bool OpenPref_RegistryDirect(cfgDataScope Scope, const std::string& Key, bool CanCreate);
     bool OpenPref_File(cfgDataScope Scope);
     bool OpenPref_OnUSB(cfgDataScope Scope);
+
+    // Runs Action at once while no key is open or being opened; otherwise right after the
+    // ClosePref that closes the key. A save asked for from inside an open (the event log's
+    // failure dialog, which the File open reaches when it cannot create its folder) thus neither
+    // opens the store inside its own open nor closes the key under its caller. Actions still
+    // waiting when the store is destroyed are dropped.
+    void WhenClosed(std::function<void()> Action);
+
+private:
+    bool Opening = false;  // from the start of OpenPref until its result is known
+    std::vector<std::function<void()>> AfterClose;
 };
 
 // Path with the running program's drive root replaced by "[ExeDrive]\", ignoring letter case.

@@ -78,8 +78,10 @@ void ConnectEventLog() {
     EventLogSwitches.LogDebugEvents = [] { return ConfigMgr && ConfigMgr->LogDebugEvents; };
     EventLogSwitches.DisableLogging = [] {
         if (!ConfigMgr) return;
-        ConfigMgr->LogUnusualEvents = false;
-        ConfigMgr->LogDebugEvents = false;
-        ConfigMgr->saveSettings(scLogs);
+        TConfigManager* Catalogue = ConfigMgr.get();
+        Catalogue->LogUnusualEvents = false;
+        Catalogue->LogDebugEvents = false;
+        // The dialog can come up inside an open of this very store; the group waits for its close.
+        Catalogue->WhenClosed([Catalogue] { Catalogue->saveSettings(scLogs); });
     };
 }

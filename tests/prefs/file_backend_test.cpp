@@ -270,6 +270,32 @@ TEST_F(FileBackEnd, AnErrorInsideTheOpenIsReportedWithItsText) {
     EXPECT_EQ(shown[0].text.substr(shown[0].text.size() - tail.size()), tail) << shown[0].text;
 }
 
+// The same dialog answered Yes switches logging off at once, but saves the Logs group only once
+// the key being opened is closed again: the open keeps its key and its table, and the store is
+// never opened inside its own open.
+TEST_F(FileBackEnd, SwitchingTheLogOffFromInsideAnOpenSavesAfterTheClose) {
+    BlockedFolderWithLogging blocked(folders, platform::kCsidlCommonAppData);
+    const std::string logs = folders.productFolder(platform::kCsidlAppData) + "Quillmark.ini";
+    MessageBoxRecorder boxes(platform::kIdYes);
+
+    EXPECT_TRUE(ConfigMgr->OpenPref(cfgPerMachine, "Software\\K", true, false));
+    EXPECT_TRUE(ConfigMgr->IsOpen()) << "the open keeps its table";
+    EXPECT_FALSE(ConfigMgr->LogUnusualEvents);
+    EXPECT_FALSE(platform::fileExists(logs)) << "nothing is saved while the key is open";
+    ConfigMgr->SetPrefInteger("Section", "Value", 1);
+    ConfigMgr->ClosePref();
+    EXPECT_FALSE(ConfigMgr->IsOpen());
+
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_NE(boxes.boxes()[0].caption.find("LogEvent Error"), std::string::npos) << boxes.boxes()[0].caption;
+    EXPECT_EQ(boxes.boxes()[1].text, "SetPrefInteger: Unable to write to " + blocked.product + "Quillmark.ini")
+        << "the write reaches the key the caller opened";
+    const std::optional<std::string> saved = fileText(logs);
+    ASSERT_TRUE(saved.has_value()) << "the Logs group is saved after the close";
+    EXPECT_EQ(saved->rfind("[Logs]\r\n", 0), 0u) << *saved;
+    EXPECT_NE(saved->find("\r\nLog Unusual Events=0\r\nLog Debug Events=0\r\n"), std::string::npos) << *saved;
+}
+
 // A line break or a bracket in the wrong place would write other entries into the file.
 TEST_F(FileBackEnd, TextsThatWouldInjectEntriesAreRefused) {
     const std::string before = "[Logs]\r\na=1\r\n";
