@@ -21,8 +21,6 @@ constexpr size_t kOptionLength = 3;
 
 bool startsWith(const std::string& Text, const std::string& Head) { return Text.compare(0, Head.size(), Head) == 0; }
 
-bool hasFolderPart(const std::string& FileName) { return FileName.find_first_of("\\:") != std::string::npos; }
-
 }  // namespace
 
 TMainWin::TMainWin(std::string RawCommandLine) : CommandLine(std::move(RawCommandLine)) {}
@@ -71,7 +69,7 @@ std::string TMainWin::OptionValue(const std::string& Option) const {
 
 std::string TMainWin::ResolveConfigFile() const {
     std::string FileName = UnquotedFileName(ConfigFile);
-    if (!hasFolderPart(FileName) && !InstallPath.empty()) {
+    if (FolderPart(FileName).empty() && !InstallPath.empty()) {
         FileName = WithFinalBackslash(FolderPart(platform::expandFileName(InstallPath))) + FileName;
     }
     return FileName;
