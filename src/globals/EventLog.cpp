@@ -105,7 +105,8 @@ void AppendLogLine(const std::string& Entry, const std::string& FileName, int At
 }
 
 std::string GetEventLogFileName(const std::string& Folder, const std::string& Name, const std::string& Suffix) {
-    if (!Folder.empty() && !Name.empty() && !Suffix.empty()) return WithFinalBackslash(Folder) + Name + Suffix + kLogExtension;
+    if (!Folder.empty() && !Name.empty() && !Suffix.empty())
+        return WithFinalBackslash(Folder) + Name + Suffix + kLogExtension;
     return WithFinalBackslash(GetSpecialFolderDir(platform::kCsidlLocalAppData)) + kMakerFolder + ProgramFileName() +
            kDefaultSuffix + kLogExtension;
 }
