@@ -2,6 +2,7 @@
 #include "app/Main.h"
 
 #include "globals/EventLog.h"
+#include "globals/PathParts.h"
 #include "globals/StartupGlobals.h"
 #include "globals/TextRoutines.h"
 #include "import/ImpExpRegXML.h"
@@ -9,6 +10,7 @@
 #include "platform/application.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
+#include "platform/program_entry.h"
 #include "settings/ConfigManager.h"
 
 namespace {
@@ -18,13 +20,6 @@ constexpr char kOptionInstallPath[] = "/IP";
 constexpr size_t kOptionLength = 3;
 
 bool startsWith(const std::string& Text, const std::string& Head) { return Text.compare(0, Head.size(), Head) == 0; }
-
-bool hasFolderPart(const std::string& FileName) { return FileName.find_first_of("\\:") != std::string::npos; }
-
-std::string folderPart(const std::string& Path) {
-    const size_t last = Path.find_last_of("\\:");
-    return last == std::string::npos ? std::string() : Path.substr(0, last + 1);
-}
 
 }  // namespace
 
@@ -36,6 +31,8 @@ void TMainWin::FormCreate(void*) {
     ConfigFile.clear();
     InstallPath.clear();
     ConfigMgr = std::make_unique<TConfigManager>();
+    // The log reads its switches from the catalogue from now on.
+    ConnectEventLog();
     EventLogFileName = GetEventLogFileName(ConfigMgr->LogsPath, ProgramFileName(), ConfigMgr->EventsFile);
     EventLogTimeFormat = ConfigMgr->LogFormat;
 
@@ -72,10 +69,8 @@ std::string TMainWin::OptionValue(const std::string& Option) const {
 
 std::string TMainWin::ResolveConfigFile() const {
     std::string FileName = UnquotedFileName(ConfigFile);
-    if (!hasFolderPart(FileName) && !InstallPath.empty()) {
-        std::string Folder = folderPart(platform::expandFileName(InstallPath));
-        if (Folder.empty() || Folder.back() != '\\') Folder += '\\';
-        FileName = Folder + FileName;
+    if (FolderPart(FileName).empty() && !InstallPath.empty()) {
+        FileName = WithFinalBackslash(FolderPart(platform::expandFileName(InstallPath))) + FileName;
     }
     return FileName;
 }
@@ -104,3 +99,5 @@ int RunRegisterQuillmark() {
     app::setWindowExStyle(SavedExStyle);
     return 0;
 }
+
+int platform::runApplication() { return RunRegisterQuillmark(); }

@@ -40,5 +40,6 @@ private:
     std::string InstallPath;
 };
 
-// The program start sequence; returns the process exit code, which is always 0.
+// The program start sequence; returns the process exit code, which is always 0. The program entry
+// runs it (platform/program_entry.h).
 int RunRegisterQuillmark();

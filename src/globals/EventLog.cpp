@@ -3,6 +3,8 @@
 
 #include "globals/DateTimeFormat.h"
 #include "globals/KnownFolders.h"
+#include "globals/PathParts.h"
+#include "globals/ProductNames.h"
 #include "globals/StartupGlobals.h"
 #include "globals/TextRoutines.h"
 #include "platform/application.h"
@@ -10,12 +12,10 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/shell_folders.h"
-#include "prefs/ConfigCommon.h"
-#include "settings/ConfigManager.h"
-#include "settings/SectionNames.h"
 
 std::string EventLogFileName;
 std::string EventLogTimeFormat;
+TEventLogSwitches EventLogSwitches;
 
 namespace {
 
@@ -41,14 +41,9 @@ constexpr char kEndingUnusual[] = "Unusual Events\"?";
 constexpr char kEndingDebug[] = "Debug Events\"?";
 constexpr char kEndingBoth[] = "Unusual Events\" and \"Log Debug Events\"?";
 
-// The log's two switches are settings of the catalogue, which otherwise sits above this module;
-// the log reads them where they live rather than keeping copies that could disagree.
-bool LoggingOn() { return ConfigMgr && ConfigMgr->LogUnusualEvents; }
-
-std::string WithBackslash(std::string Folder) {
-    if (Folder.empty() || Folder.back() != '\\') Folder += '\\';
-    return Folder;
-}
+// The switches are read where they live rather than kept as copies that could disagree.
+bool LoggingOn() { return EventLogSwitches.LogUnusualEvents && EventLogSwitches.LogUnusualEvents(); }
+bool DebugLoggingOn() { return EventLogSwitches.LogDebugEvents && EventLogSwitches.LogDebugEvents(); }
 
 // The long date, a blank and the long time, with the milliseconds after the seconds unless the
 // pattern already shows them.
@@ -74,7 +69,7 @@ void ShowWriteFailure(const std::string& Entry, const std::string& FileName, con
                        FileName + "\r\n\r\n" + kDueTo + "\r\n" + "  " + LastError + "\r\n" + EarlierErrors;
     const std::string Caption = ProgramFileName() + " " + kOperation + kCaptionTail;
     const bool Unusual = LoggingOn();
-    const bool Debug = ConfigMgr && ConfigMgr->LogDebugEvents;
+    const bool Debug = DebugLoggingOn();
     const char* Ending = QuestionEnding(Unusual, Debug);
     if (Ending == nullptr) {
         platform::showMessageBox(Text, Caption, platform::kMbOk | platform::kMbIconError | platform::kMbSetForeground,
@@ -85,17 +80,14 @@ void ShowWriteFailure(const std::string& Entry, const std::string& FileName, con
     const int Answer = platform::showMessageBox(
         Text, Caption, platform::kMbYesNo | platform::kMbIconWarning | platform::kMbSetForeground,
         platform::BoxOwner::ApplicationWindow);
-    if (Answer != platform::kIdYes) return;
-    ConfigMgr->LogUnusualEvents = false;
-    ConfigMgr->LogDebugEvents = false;
-    ConfigMgr->saveSettings(scLogs);
+    if (Answer == platform::kIdYes && EventLogSwitches.DisableLogging) EventLogSwitches.DisableLogging();
 }
 
 }  // namespace
 
 std::string ProgramFileName() {
     const std::string Program = platform::programPath();
-    return Program.substr(Program.find_last_of("\\:") + 1);
+    return Program.substr(FolderPart(Program).size());
 }
 
 void AppendLogLine(const std::string& Entry, const std::string& FileName, int Attempt, std::string EarlierErrors) {
@@ -113,8 +105,9 @@ void AppendLogLine(const std::string& Entry, const std::string& FileName, int At
 }
 
 std::string GetEventLogFileName(const std::string& Folder, const std::string& Name, const std::string& Suffix) {
-    if (!Folder.empty() && !Name.empty() && !Suffix.empty()) return WithBackslash(Folder) + Name + Suffix + kLogExtension;
-    return WithBackslash(GetSpecialFolderDir(platform::kCsidlLocalAppData)) + kMakerFolder + ProgramFileName() +
+    if (!Folder.empty() && !Name.empty() && !Suffix.empty())
+        return WithFinalBackslash(Folder) + Name + Suffix + kLogExtension;
+    return WithFinalBackslash(GetSpecialFolderDir(platform::kCsidlLocalAppData)) + kMakerFolder + ProgramFileName() +
            kDefaultSuffix + kLogExtension;
 }
 

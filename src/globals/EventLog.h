@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The log file's name; a date tag "<pattern/>" in it is expanded for every entry. Empty: the
@@ -12,6 +13,16 @@ extern std::string EventLogFileName;
 // The date-time pattern of the timestamps. Empty: the first timestamped entry takes the long
 // date, a blank and the long time, with milliseconds after the seconds.
 extern std::string EventLogTimeFormat;
+
+// The log's two switches are settings of the catalogue, which sits above this module; the program
+// connects them at start-up. An entry left empty reads as a switch that is off.
+struct TEventLogSwitches {
+    std::function<bool()> LogUnusualEvents;  // writing is on
+    std::function<bool()> LogDebugEvents;    // only the failure dialog asks
+    // The failure dialog's Yes: both switches off, and the Logs group saved.
+    std::function<void()> DisableLogging;
+};
+extern TEventLogSwitches EventLogSwitches;
 
 // Sent to the main form after every entry (WM_APP + 1004), with wParam 2 and lParam 0.
 inline constexpr uint32_t WM_EVENT_LOGGED = 0x8000 + 1004;

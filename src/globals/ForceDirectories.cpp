@@ -2,17 +2,12 @@
 #include "globals/ForceDirectories.h"
 
 #include "globals/EventLog.h"
+#include "globals/PathParts.h"
 #include "platform/files.h"
 
 namespace {
 
 constexpr size_t kMaxErrorText = 256;
-
-// Everything up to and including the last backslash or colon.
-std::string ParentPart(const std::string& Path) {
-    const size_t Last = Path.find_last_of("\\:");
-    return Last == std::string::npos ? std::string() : Path.substr(0, Last + 1);
-}
 
 // A drive ("C:") and the root of the current drive ("\") are there; an empty path (the parent
 // of a relative folder name) is the current folder, which is there too.
@@ -23,8 +18,8 @@ bool IsShortRoot(const std::string& Path) {
 // Creates Dir after its parents; on failure Error holds the first error met.
 bool CreateChain(std::string Dir, platform::Status& Error) {
     if (!Dir.empty() && Dir.back() == '\\') Dir.pop_back();
-    if (IsShortRoot(Dir) || platform::directoryExists(Dir) || ParentPart(Dir) == Dir) return true;
-    if (!CreateChain(ParentPart(Dir), Error)) return false;
+    if (IsShortRoot(Dir) || platform::directoryExists(Dir) || FolderPart(Dir) == Dir) return true;
+    if (!CreateChain(FolderPart(Dir), Error)) return false;
     const platform::Status Created = platform::createDirectory(Dir);
     // Another process may have made it in the meantime; what counts is that it is there.
     if (Created.ok() || platform::directoryExists(Dir)) return true;

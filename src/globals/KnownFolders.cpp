@@ -1,12 +1,12 @@
 // The special folders and their fall-back chains.
 #include "globals/KnownFolders.h"
 
+#include "globals/PathParts.h"
+#include "globals/PrefLocation.h"
 #include "globals/TextRoutines.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/shell_folders.h"
-#include "prefs/PrefsLocationRtns.h"
-#include "prefs/StoreError.h"
 
 namespace {
 
@@ -20,10 +20,8 @@ constexpr char kDefaultDocuments[] = "C:\\My Documents\\";
 constexpr char kDefaultTemp[] = "C:\\Temp\\";
 constexpr char kDefaultCommonAppData[] = "C:\\Documents and Settings\\All Users\\Application Data\\";
 
-std::string withFinalBackslash(std::string Path) {
-    if (!Path.empty() && Path.back() != '\\') Path += '\\';
-    return Path;
-}
+// A folder result: empty stays empty (no folder), anything else ends with a backslash.
+std::string folderResult(const std::string& Path) { return Path.empty() ? Path : WithFinalBackslash(Path); }
 
 constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr char kCommonAppDataValue[] = "Common AppData";
@@ -39,16 +37,16 @@ std::string commonAppDataFromRegistry() {
     if (!reg::openKey(reg::Key(reg::Root::LocalMachine), kShellFoldersKey, reg::kKeyRead, Key).ok()) return {};
     reg::Value Value;
     if (!reg::queryValue(Key, kCommonAppDataValue, Value).ok()) return {};
-    if (Value.type != reg::kRegSz && Value.type != reg::kRegExpandSz) throw EStoreError(kNotTextMessage);
+    if (Value.type != reg::kRegSz && Value.type != reg::kRegExpandSz) throw EFolderError(kNotTextMessage);
     // The stored text may carry its terminating zero. A blank entry names no folder: with its
     // backslash added it would no longer count as blank.
     const std::string Folder = Value.data.substr(0, Value.data.find('\0'));
-    return IsBlank(Folder) ? std::string() : withFinalBackslash(Folder);
+    return IsBlank(Folder) ? std::string() : WithFinalBackslash(Folder);
 }
 
 }  // namespace
 
-std::string GetSpecialFolderDir(int CSIDL) { return withFinalBackslash(platform::specialFolderPath(CSIDL)); }
+std::string GetSpecialFolderDir(int CSIDL) { return folderResult(platform::specialFolderPath(CSIDL)); }
 
 std::string GetDesktopDir() { return GetSpecialFolderDir(platform::kCsidlDesktop); }
 
@@ -60,7 +58,7 @@ std::string GetMyDocumentsDir() {
 
 std::string GetTempDir() {
     if (onUsb()) return ExpandAppExeFolder(kOnUsbTemp);
-    std::string Candidate = withFinalBackslash(platform::tempPath());
+    std::string Candidate = folderResult(platform::tempPath());
     if (IsBlank(Candidate)) Candidate = kDefaultTemp;
     return platform::expandFileName(Candidate);
 }
@@ -73,7 +71,6 @@ std::string GetCommonAppDataDir() {
 }
 
 std::string ExpandAppExeFolder(const std::string& Path) {
-    const std::string Program = platform::expandFileName(platform::programPath());
-    const std::string Folder = Program.substr(0, Program.find_last_of('\\') + 1);
+    const std::string Folder = FolderOfPath(platform::expandFileName(platform::programPath()));
     return platform::expandFileName(ReplaceAll(Path, kAppExeFolderToken, Folder));
 }

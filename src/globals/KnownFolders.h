@@ -3,7 +3,14 @@
 // each call asks the system again and honours the current PrefLocation.
 #pragma once
 
+#include <stdexcept>
 #include <string>
+
+// The error that GetCommonAppDataDir raises for a registry entry it cannot use; its text says why.
+class EFolderError : public std::runtime_error {
+public:
+    explicit EFolderError(const std::string& Message) : std::runtime_error(Message) {}
+};
 
 // The file-system folder of a shell special folder by CSIDL number; empty when the shell gives
 // none (an unknown number, a virtual folder).
@@ -20,7 +27,7 @@ std::string GetTempDir();
 
 // The all-users application-data folder; never empty. When the shell gives none, the machine's
 // "Common AppData" entry of the registry's shell folders key is taken; such an entry that is not
-// text raises EStoreError. On USB: ProgramData\ beside the program's folder.
+// text raises EFolderError. On USB: ProgramData\ beside the program's folder.
 std::string GetCommonAppDataDir();
 
 // Text with every "[AppExeFolder]" (exact case) replaced by the program's folder, then made

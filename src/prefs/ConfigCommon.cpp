@@ -64,6 +64,19 @@ Result runOperation(const OperationTexts& Texts, const Entry& TableEntry, Result
     return OnFailure;
 }
 
+// Marks the store as being opened while it lives.
+class OpeningMark {
+public:
+    explicit OpeningMark(bool& Flag) : Flag(Flag), Saved(Flag) { Flag = true; }
+    ~OpeningMark() { Flag = Saved; }
+    OpeningMark(const OpeningMark&) = delete;
+    OpeningMark& operator=(const OpeningMark&) = delete;
+
+private:
+    bool& Flag;
+    bool Saved;
+};
+
 // The drive root of the running program: "E:\" or "\\server\share\"; empty when it has none.
 std::string programDriveRoot() {
     const std::string program = platform::expandFileName(platform::programPath());
@@ -95,6 +108,7 @@ bool TConfigBase::OpenPref(cfgDataScope Scope, const std::string& Key, bool CanC
     bool Result = false;
     bool Raised = false;
     std::string Caught;
+    const OpeningMark Mark(Opening);
     try {
         // Whatever is open is closed first; an open that dispatches nowhere must not leave the
         // old back end's entries behind.
@@ -135,6 +149,18 @@ void TConfigBase::ClosePref() {
         if (!ErrorContext.empty()) Text += "\r\n" + ErrorContext;
         showStoreError(Text, std::string(AppExeName) + kClosePrefCaptionSuffix, platform::BoxOwner::None);
     }
+    if (IsOpen() || Opening || AfterClose.empty()) return;
+    // Taken out first: an action that opens and closes a key of its own finds nothing waiting.
+    const std::vector<std::function<void()>> Waiting = std::move(AfterClose);
+    AfterClose.clear();
+    for (const std::function<void()>& Action : Waiting) Action();
+}
+
+void TConfigBase::WhenClosed(std::function<void()> Action) {
+    if (IsOpen() || Opening)
+        AfterClose.push_back(std::move(Action));
+    else
+        Action();
 }
 
 void TConfigBase::SetPrefInteger(const std::string& Section, const std::string& Name, int32_t Value) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "globals/ProductNames.h"
+
 class TRegistryHandle;
 namespace platform {
 class IniFile;
@@ -19,11 +21,6 @@ enum cfgDataScope : uint8_t {
     cfgPerUserNonRoam = 1,
     cfgPerMachine = 2,
 };
-
-// The product's main program file name, which heads every store message caption (not the name
-// of the running program), and the product name.
-inline constexpr char AppExeName[] = "Quillmark.exe";
-inline constexpr char AppProductName[] = "Quillmark";
 
 // Every setting lives below this key, in the hive the preference store picks for the scope.
 inline constexpr char ProductKey[] = "Software\\Velmora Labs\\Quillmark 4";
@@ -95,6 +92,17 @@ public:
     bool OpenPref_RegistryDirect(cfgDataScope Scope, const std::string& Key, bool CanCreate);
     bool OpenPref_File(cfgDataScope Scope);
     bool OpenPref_OnUSB(cfgDataScope Scope);
+
+    // Runs Action at once while no key is open or being opened; otherwise right after the
+    // ClosePref that closes the key. A save asked for from inside an open (the event log's
+    // failure dialog, which the File open reaches when it cannot create its folder) thus neither
+    // opens the store inside its own open nor closes the key under its caller. Actions still
+    // waiting when the store is destroyed are dropped.
+    void WhenClosed(std::function<void()> Action);
+
+private:
+    bool Opening = false;  // from the start of OpenPref until its result is known
+    std::vector<std::function<void()>> AfterClose;
 };
 
 // Path with the running program's drive root replaced by "[ExeDrive]\", ignoring letter case.

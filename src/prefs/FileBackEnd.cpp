@@ -4,6 +4,7 @@
 
 #include "globals/ForceDirectories.h"
 #include "globals/KnownFolders.h"
+#include "globals/PathParts.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/shell_folders.h"
@@ -22,8 +23,6 @@ int FolderOfScope(cfgDataScope Scope, bool MachineWide) {
     if (Scope == cfgPerUserNonRoam) return platform::kCsidlLocalAppData;
     return 0;
 }
-
-std::string FolderOfPath(const std::string& Path) { return Path.substr(0, Path.rfind('\\') + 1); }
 
 }  // namespace
 

@@ -1,7 +1,5 @@
-// The preference location and its names.
+// The preference location's names.
 #include "prefs/PrefsLocationRtns.h"
-
-uint8_t PrefLocation = plRegistry;
 
 std::string PrefLocationName() {
     return PrefLocation < PrefLocationNames.size() ? PrefLocationNames[PrefLocation] : "";

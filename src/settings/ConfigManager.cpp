@@ -1,6 +1,8 @@
-// The catalogue object, its save dispatcher and the table-driven save groups.
+// The catalogue object, its save dispatcher and the table-driven save groups, and the event
+// log's connection to the catalogue.
 #include "settings/ConfigManager.h"
 
+#include "globals/EventLog.h"
 #include "settings/GroupTables.h"
 #include "settings/SectionNames.h"
 
@@ -70,3 +72,16 @@ void TConfigManager::saveUpdates() { saveGroup(*this, updatesGroup(*this)); }
 void TConfigManager::saveMainWinColumns() { saveGroup(*this, mainWinColumnsGroup(*this)); }
 void TConfigManager::saveUses() { saveGroup(*this, usesGroup(*this)); }
 void TConfigManager::saveSearchHistory() { saveGroup(*this, searchHistoryGroup(*this)); }
+
+void ConnectEventLog() {
+    EventLogSwitches.LogUnusualEvents = [] { return ConfigMgr && ConfigMgr->LogUnusualEvents; };
+    EventLogSwitches.LogDebugEvents = [] { return ConfigMgr && ConfigMgr->LogDebugEvents; };
+    EventLogSwitches.DisableLogging = [] {
+        if (!ConfigMgr) return;
+        TConfigManager* Catalogue = ConfigMgr.get();
+        Catalogue->LogUnusualEvents = false;
+        Catalogue->LogDebugEvents = false;
+        // The dialog can come up inside an open of this very store; the group waits for its close.
+        Catalogue->WhenClosed([Catalogue] { Catalogue->saveSettings(scLogs); });
+    };
+}

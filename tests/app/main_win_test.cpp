@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Main.h"
+#include "globals/EventLog.h"
 #include "globals/TextRoutines.h"
 #include "platform/application.h"
 #include "platform/command_line.h"
@@ -79,6 +80,29 @@ TEST(MainWin, FormCreateDoesTheJobAndAsksToEnd) {
         EXPECT_EQ(ConfigMgr, nullptr);
     }
     EXPECT_EQ(ConfigMgr, nullptr);
+}
+
+// The event log reads its switches from the catalogue that the form creates, and from no other.
+TEST(MainWin, FormCreateConnectsTheEventLog) {
+    const TEventLogSwitches saved = EventLogSwitches;
+    EventLogSwitches = {};
+    TMainWin form(kProgram);
+    form.FormCreate(&form);
+    platform::application::run();
+    const bool connected = EventLogSwitches.LogUnusualEvents && EventLogSwitches.LogDebugEvents &&
+                           EventLogSwitches.DisableLogging;
+    const bool offAtStart = connected && !EventLogSwitches.LogUnusualEvents() && !EventLogSwitches.LogDebugEvents();
+    ConfigMgr->LogUnusualEvents = true;
+    ConfigMgr->LogDebugEvents = true;
+    const bool followsTheCatalogue =
+        connected && EventLogSwitches.LogUnusualEvents() && EventLogSwitches.LogDebugEvents();
+    form.FormDestroy(&form);
+    const bool offWithoutCatalogue = connected && !EventLogSwitches.LogUnusualEvents();
+    EventLogSwitches = saved;
+    EXPECT_TRUE(connected);
+    EXPECT_TRUE(offAtStart);
+    EXPECT_TRUE(followsTheCatalogue);
+    EXPECT_TRUE(offWithoutCatalogue);
 }
 
 }  // namespace

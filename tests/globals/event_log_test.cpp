@@ -43,17 +43,20 @@ struct SentMessage {
     intptr_t lParam;
 };
 
-// Logging on, a fixed clock, the United States English patterns, a main form that records what
-// it is sent, and the log's process-wide values restored afterwards.
+// Logging on (the log connected to the catalogue as at start-up), a fixed clock, the United
+// States English patterns, a main form that records what it is sent, and the log's process-wide
+// values restored afterwards.
 class EventLog : public testing::Test {
 protected:
     EventLog()
         : savedPatterns_(ProcessDateTimePatterns()),
           savedFileName_(EventLogFileName),
           savedTimeFormat_(EventLogTimeFormat),
-          savedSeparator_(LogSeparatorPending) {
+          savedSeparator_(LogSeparatorPending),
+          savedSwitches_(EventLogSwitches) {
         SetProcessDateTimePatterns(patternsOf("en-US"));
         ConfigMgr = std::make_unique<TConfigManager>();
+        ConnectEventLog();
         ConfigMgr->LogUnusualEvents = true;
         EventLogFileName = folder.path("events.log");
         EventLogTimeFormat = "yyyy-mm-dd hh:nn:ss.zzz";
@@ -66,6 +69,7 @@ protected:
     ~EventLog() override {
         platform::application::setMainForm(nullptr);
         ConfigMgr.reset();
+        EventLogSwitches = savedSwitches_;
         EventLogFileName = savedFileName_;
         EventLogTimeFormat = savedTimeFormat_;
         LogSeparatorPending = savedSeparator_;
@@ -90,6 +94,7 @@ private:
     std::string savedFileName_;
     std::string savedTimeFormat_;
     bool savedSeparator_;
+    TEventLogSwitches savedSwitches_;
 };
 
 TEST_F(EventLog, EntriesAreAppendedWithTheirTimestamps) {

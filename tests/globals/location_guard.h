@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "prefs/PrefsLocationRtns.h"
+#include "globals/PrefLocation.h"
 
 class LocationGuard {
 public:

@@ -163,6 +163,33 @@ TEST_F(PreferenceStore, FailingCloseKeepsTheStoreOpen) {
     EXPECT_TRUE(store.IsOpen());
 }
 
+// What waits for the close runs once, after the back end's close, and only when the key is
+// really closed; an action that opens a key of its own finds nothing waiting.
+TEST_F(PreferenceStore, WhenClosedWaitsForTheClose) {
+    MessageBoxRecorder boxes;
+    std::vector<std::string> ran;
+    store.WhenClosed([&] { ran.push_back("idle"); });
+    EXPECT_EQ(ran, std::vector<std::string>{"idle"}) << "a closed store runs it at once";
+
+    backEnd.fill(store);
+    store.WhenClosed([&] {
+        ran.push_back("after close, calls: " + std::to_string(backEnd.calls.size()));
+        backEnd.fill(store);
+        store.ClosePref();
+    });
+    EXPECT_EQ(ran.size(), 1u) << "nothing runs while the key is open";
+
+    backEnd.failing = "Close";
+    store.ClosePref();
+    EXPECT_EQ(ran.size(), 1u) << "a close that failed left the key open";
+    backEnd.failing.clear();
+    store.ClosePref();
+    EXPECT_EQ(ran, (std::vector<std::string>{"idle", "after close, calls: 2"}));
+    EXPECT_EQ(backEnd.calls, (std::vector<std::string>{"Close:", "Close:", "Close:"}));
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_EQ(boxes.boxes().size(), 1u) << "only the failed close is shown";
+}
+
 TEST_F(PreferenceStore, OpenOverAnOpenStoreClosesFirst) {
     backEnd.fill(store);
     PrefLocation = 9;  // no back end: the open itself opens nothing

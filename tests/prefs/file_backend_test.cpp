@@ -214,16 +214,44 @@ TEST_F(FileBackEnd, AValueThatCannotBeRemovedIsNotReportedRemoved) {
     EXPECT_EQ(fileText(path), "[Logs]\r\na=1\r\n");
 }
 
+// The folder below the special folder Csidl that the File location cannot create, because a file
+// holds the maker folder's place, and logging on into a file below it, which fails too: the
+// open's folder creation reaches the event log's failure dialog. Everything is undone afterwards.
+class BlockedFolderWithLogging {
+public:
+    BlockedFolderWithLogging(const FileBackEndFolders& folders, int csidl)
+        : product(folders.productFolder(csidl)),
+          maker_(product.substr(0, product.size() - std::string("Quillmark 4\\").size() - 1)),
+          savedLogName_(EventLogFileName),
+          savedSwitches_(EventLogSwitches) {
+        writeText(maker_, "a file where the maker's folder belongs");
+        ConfigMgr = std::make_unique<TConfigManager>();
+        ConnectEventLog();
+        ConfigMgr->LogUnusualEvents = true;
+        EventLogFileName = maker_ + "\\events.log";
+    }
+    ~BlockedFolderWithLogging() {
+        ConfigMgr.reset();
+        EventLogSwitches = savedSwitches_;
+        EventLogFileName = savedLogName_;
+        std::error_code ignored;
+        std::filesystem::remove(platform::hostPath(maker_), ignored);
+    }
+    BlockedFolderWithLogging(const BlockedFolderWithLogging&) = delete;
+    BlockedFolderWithLogging& operator=(const BlockedFolderWithLogging&) = delete;
+
+    const std::string product;
+
+private:
+    std::string maker_;
+    std::string savedLogName_;
+    TEventLogSwitches savedSwitches_;
+};
+
 // An error raised inside the open is reported with its own text. Here it comes from the event
 // log's dialog, which the open reaches with logging on when it cannot create its folder.
 TEST_F(FileBackEnd, AnErrorInsideTheOpenIsReportedWithItsText) {
-    const std::string product = folders.productFolder(platform::kCsidlAppData);
-    const std::string maker = product.substr(0, product.size() - std::string("Quillmark 4\\").size() - 1);
-    writeText(maker, "a file where the maker's folder belongs");
-    const std::string savedLogName = EventLogFileName;
-    ConfigMgr = std::make_unique<TConfigManager>();
-    ConfigMgr->LogUnusualEvents = true;
-    EventLogFileName = maker + "\\events.log";
+    BlockedFolderWithLogging blocked(folders, platform::kCsidlAppData);
     std::vector<platform::MessageBoxCall> shown;
     const platform::MessageBoxHook previous = platform::setMessageBoxHook([&](const platform::MessageBoxCall& box) {
         if (box.caption.find("LogEvent") != std::string::npos) throw EStoreError("the log's dialog failed");
@@ -233,8 +261,6 @@ TEST_F(FileBackEnd, AnErrorInsideTheOpenIsReportedWithItsText) {
     TConfigBase store;
     const bool opened = store.OpenPref(cfgPerUserRoam, "Software\\K", true, false);
     platform::setMessageBoxHook(previous);
-    ConfigMgr.reset();
-    EventLogFileName = savedLogName;
     store.ClosePref();
     EXPECT_FALSE(opened);
     ASSERT_EQ(shown.size(), 1u);
@@ -242,7 +268,32 @@ TEST_F(FileBackEnd, AnErrorInsideTheOpenIsReportedWithItsText) {
     EXPECT_EQ(shown[0].caption, "Quillmark.exe OpenPref Error");
     ASSERT_GE(shown[0].text.size(), tail.size());
     EXPECT_EQ(shown[0].text.substr(shown[0].text.size() - tail.size()), tail) << shown[0].text;
-    std::filesystem::remove(platform::hostPath(maker));
+}
+
+// The same dialog answered Yes switches logging off at once, but saves the Logs group only once
+// the key being opened is closed again: the open keeps its key and its table, and the store is
+// never opened inside its own open.
+TEST_F(FileBackEnd, SwitchingTheLogOffFromInsideAnOpenSavesAfterTheClose) {
+    BlockedFolderWithLogging blocked(folders, platform::kCsidlCommonAppData);
+    const std::string logs = folders.productFolder(platform::kCsidlAppData) + "Quillmark.ini";
+    MessageBoxRecorder boxes(platform::kIdYes);
+
+    EXPECT_TRUE(ConfigMgr->OpenPref(cfgPerMachine, "Software\\K", true, false));
+    EXPECT_TRUE(ConfigMgr->IsOpen()) << "the open keeps its table";
+    EXPECT_FALSE(ConfigMgr->LogUnusualEvents);
+    EXPECT_FALSE(platform::fileExists(logs)) << "nothing is saved while the key is open";
+    ConfigMgr->SetPrefInteger("Section", "Value", 1);
+    ConfigMgr->ClosePref();
+    EXPECT_FALSE(ConfigMgr->IsOpen());
+
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_NE(boxes.boxes()[0].caption.find("LogEvent Error"), std::string::npos) << boxes.boxes()[0].caption;
+    EXPECT_EQ(boxes.boxes()[1].text, "SetPrefInteger: Unable to write to " + blocked.product + "Quillmark.ini")
+        << "the write reaches the key the caller opened";
+    const std::optional<std::string> saved = fileText(logs);
+    ASSERT_TRUE(saved.has_value()) << "the Logs group is saved after the close";
+    EXPECT_EQ(saved->rfind("[Logs]\r\n", 0), 0u) << *saved;
+    EXPECT_NE(saved->find("\r\nLog Unusual Events=0\r\nLog Debug Events=0\r\n"), std::string::npos) << *saved;
 }
 
 // A line break or a bracket in the wrong place would write other entries into the file.

@@ -2,6 +2,6 @@
 // command-line service itself.
 #include <windows.h>
 
-#include "app/Main.h"
+#include "platform/program_entry.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return RunRegisterQuillmark(); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return platform::runApplication(); }

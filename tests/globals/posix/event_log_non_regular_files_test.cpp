@@ -21,13 +21,15 @@ namespace {
 // Logging on into File, with the log's process-wide values restored afterwards.
 class LoggingInto {
 public:
-    explicit LoggingInto(const std::string& file) : savedFileName_(EventLogFileName) {
+    explicit LoggingInto(const std::string& file) : savedFileName_(EventLogFileName), savedSwitches_(EventLogSwitches) {
         ConfigMgr = std::make_unique<TConfigManager>();
+        ConnectEventLog();
         ConfigMgr->LogUnusualEvents = true;
         EventLogFileName = file;
     }
     ~LoggingInto() {
         ConfigMgr.reset();
+        EventLogSwitches = savedSwitches_;
         EventLogFileName = savedFileName_;
     }
     LoggingInto(const LoggingInto&) = delete;
@@ -35,6 +37,7 @@ public:
 
 private:
     std::string savedFileName_;
+    TEventLogSwitches savedSwitches_;
 };
 
 TEST(EventLogSpecialFiles, APathThatIsNoRegularFileFailsAtOnce) {

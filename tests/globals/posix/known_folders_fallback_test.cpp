@@ -7,7 +7,6 @@
 #include "globals/folder_layout.h"
 #include "platform/registry.h"
 #include "platform/shell_folders.h"
-#include "prefs/StoreError.h"
 #include "support/TempRegistry.h"
 #include "support/posix/ScopedEnvironment.h"
 
@@ -59,7 +58,7 @@ TEST_F(MissingFolders, CommonApplicationDataFallsBackOnTheRegistry) {
         EXPECT_EQ(GetCommonAppDataDir(), row.expected);
     }
     ASSERT_TRUE(reg::setValue(key, "Common AppData", reg::kRegDword, std::string(4, '\0')).ok());
-    EXPECT_THROW(GetCommonAppDataDir(), EStoreError);
+    EXPECT_THROW(GetCommonAppDataDir(), EFolderError);
 
     // The shell's folder comes first.
     env.unset(csidl(platform::kCsidlCommonAppData));
