@@ -229,7 +229,9 @@ namespace {
 int openConnection(const std::string& target, int flags, RegistryHive::BusyAllowance& allowance,
                    Connection& connection) {
     sqlite3_close_v2(connection.release());
-    const int rc = sqlite3_open_v2(target.c_str(), &connection.db, flags, nullptr);
+    // One thread uses a hive's connection (the registry's hives are not shared between threads),
+    // so the connection needs no lock of its own around every call.
+    const int rc = sqlite3_open_v2(target.c_str(), &connection.db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(connection.db, 1);
         sqlite3_busy_handler(connection.db, &RegistryHive::BusyAllowance::onBusy, &allowance);

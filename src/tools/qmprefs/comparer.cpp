@@ -1,6 +1,8 @@
 // qmprefs' comparer: the store's layering rules, answered from reads alone.
 #include "tools/qmprefs/comparer.h"
 
+#include <algorithm>
+#include <charconv>
 #include <exception>
 
 #include "import/ImportRules.h"
@@ -165,26 +167,43 @@ std::string TypeName(uint32_t Type) {
 }
 
 std::string DisplayValue(const reg::Value& Value, size_t ShownBytes) {
+    std::string Text;
+    AppendDisplayValue(Text, Value, ShownBytes);
+    return Text;
+}
+
+void AppendDisplayValue(std::string& Text, const reg::Value& Value, size_t ShownBytes) {
     if (Value.type == reg::kRegDword && Value.data.size() == 4) {
         uint32_t Number = 0;
         for (size_t i = 4; i-- > 0;) Number = Number << 8 | static_cast<unsigned char>(Value.data[i]);
-        return std::to_string(static_cast<int32_t>(Number));
+        char Digits[16];
+        const std::to_chars_result End = std::to_chars(Digits, Digits + sizeof Digits, static_cast<int32_t>(Number));
+        Text.append(Digits, End.ptr);
+        return;
     }
     if (Value.type == reg::kRegSz || Value.type == reg::kRegExpandSz) {
-        // Appended piece by piece: the 32-bit compiler's overlap check misreads "\"" + text.
-        std::string Quoted(1, '"');
-        Quoted.append(Value.data, 0, Value.data.find('\0'));
-        Quoted += '"';
-        return Quoted;
+        Text += '"';
+        Text.append(Value.data, 0, Value.data.find('\0'));
+        Text += '"';
+        return;
     }
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string Hex;
-    for (size_t i = 0; i < Value.data.size() && (ShownBytes == 0 || i < ShownBytes); ++i) {
-        Hex += kDigits[static_cast<unsigned char>(Value.data[i]) >> 4];
-        Hex += kDigits[static_cast<unsigned char>(Value.data[i]) & 15];
+    const size_t Shown = ShownBytes == 0 ? Value.data.size() : std::min(ShownBytes, Value.data.size());
+    if (Shown == 0) {
+        Text += "(empty)";
+        return;
     }
-    if (ShownBytes != 0 && Value.data.size() > ShownBytes) Hex += "... (" + std::to_string(Value.data.size()) + " bytes)";
-    return Hex.empty() ? "(empty)" : Hex;
+    const size_t Start = Text.size();
+    Text.resize(Start + 2 * Shown);
+    for (size_t i = 0; i < Shown; ++i) {
+        Text[Start + 2 * i] = kDigits[static_cast<unsigned char>(Value.data[i]) >> 4];
+        Text[Start + 2 * i + 1] = kDigits[static_cast<unsigned char>(Value.data[i]) & 15];
+    }
+    if (Shown < Value.data.size()) {
+        Text += "... (";
+        Text += std::to_string(Value.data.size());
+        Text += " bytes)";
+    }
 }
 
 std::string SkipReasonText(const TImportValue& Value) {
