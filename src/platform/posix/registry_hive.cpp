@@ -68,15 +68,14 @@ constexpr const char* kStatementTexts[] = {
     "ROLLBACK",
 };
 
-// Resets a statement when the step that used it is over, so it holds no read lock.
+// Resets a statement when the step that used it is over, so it holds no read lock. Its bindings
+// stay: every use binds all of a statement's parameters before its step, so the pointers a use
+// left behind are never read.
 class StatementUse {
 public:
     explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
     ~StatementUse() {
-        if (statement_) {
-            sqlite3_reset(statement_);
-            sqlite3_clear_bindings(statement_);
-        }
+        if (statement_) sqlite3_reset(statement_);
     }
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <utility>
 
 #include "import/ImportRules.h"
 #include "platform/error_codes.h"
@@ -63,14 +64,14 @@ bool differsFromMachine(const TImportValue& Value, const reg::Value& Machine) {
     }
 }
 
-TAssessment compared(TAssessment Result, const std::optional<reg::Value>& Current) {
-    Result.Old = Current;
-    if (!Current)
+// The verdict for a value whose hive holds Current now.
+void compare(TAssessment& Result, std::optional<reg::Value>&& Current) {
+    Result.Old = std::move(Current);
+    if (!Result.Old)
         Result.Verdict = TVerdict::Create;
     else
-        Result.Verdict =
-            Current->type == Result.New.type && Current->data == Result.New.data ? TVerdict::Same : TVerdict::Change;
-    return Result;
+        Result.Verdict = Result.Old->type == Result.New.type && Result.Old->data == Result.New.data ? TVerdict::Same
+                                                                                                     : TVerdict::Change;
 }
 
 }  // namespace
@@ -122,27 +123,39 @@ TAssessment TPrefsComparer::Assess(const TImportValue& Value) const {
         return Result;
     }
     Result.New = StoredForm(Value);
-    if (MachineMode) return compared(std::move(Result), valueIn(Machine, Value.Name));
-
-    const std::optional<reg::Value> Mine = valueIn(User, Value.Name);
-    if (Value.Action == TImportAction::DeleteValue) {
-        Result.Old = Mine;
-        Result.Verdict = Mine ? TVerdict::Delete : TVerdict::Same;
+    if (MachineMode) {
+        compare(Result, valueIn(Machine, Value.Name));
         return Result;
     }
-    if (Mine) return compared(std::move(Result), Mine);
-    const std::optional<reg::Value> Theirs = valueIn(Machine, Value.Name);
-    if (!Theirs) return compared(std::move(Result), std::nullopt);
+
+    std::optional<reg::Value> Mine = valueIn(User, Value.Name);
+    if (Value.Action == TImportAction::DeleteValue) {
+        Result.Verdict = Mine ? TVerdict::Delete : TVerdict::Same;
+        Result.Old = std::move(Mine);
+        return Result;
+    }
+    if (Mine) {
+        compare(Result, std::move(Mine));
+        return Result;
+    }
+    std::optional<reg::Value> Theirs = valueIn(Machine, Value.Name);
+    if (!Theirs) {
+        compare(Result, std::nullopt);
+        return Result;
+    }
     try {
         // Where the machine's layer already holds this very value, the user's layer takes nothing.
-        if (differsFromMachine(Value, *Theirs)) return compared(std::move(Result), std::nullopt);
+        if (differsFromMachine(Value, *Theirs)) {
+            compare(Result, std::nullopt);
+            return Result;
+        }
         Result.Verdict = TVerdict::Same;
         Result.Hive = kMachineHive;
-        Result.Old = Theirs;
+        Result.Old = std::move(Theirs);
     } catch (const std::exception& Failure) {
         Result.Verdict = TVerdict::Fail;
         Result.Reason = Failure.what();
-        Result.Old = Theirs;
+        Result.Old = std::move(Theirs);
     }
     return Result;
 }
