@@ -18,6 +18,8 @@
 #   +saved  the same, followed by the server's shutdown, which saves its registry to disk
 # Times are the best of RUNS runs (one run at 1 000 000 values), less what the harness itself costs
 # (the best time of /bin/true, a few milliseconds); peak memory is the resident set.
+# Wall times move with the machine's load; run_import_callgrind.sh gives atomic / floor1 in
+# instructions, a figure that does not.
 # Usage: sh bench/run_import_bench.sh [WORK_FOLDER] [RUNS]   (QM_BENCH_SIZES="300 100000" for fewer,
 # QM_BENCH_WINE=0 to leave wine out)
 set -eu

@@ -2,6 +2,7 @@
 // connections stay open for the life of the process.
 #include "platform/registry.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/ansi_text.h"
@@ -91,6 +92,7 @@ KeyName keyName(std::string_view name) {
 // Splits a path on backslashes; doubled, leading and trailing backslashes add no names.
 Status splitPath(std::string_view path, size_t depth, std::vector<KeyName>& names) {
     path = cName(path);
+    names.reserve(names.size() + static_cast<size_t>(std::count(path.begin(), path.end(), '\\')) + 1);
     size_t start = 0;
     while (start < path.size()) {
         size_t end = path.find('\\', start);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <utility>
 
 #include "platform/error_codes.h"
 #include "platform/posix/registry_hive.h"
@@ -59,11 +60,18 @@ Status RegistryHive::beginBatch() {
     if (!writable_ || absent()) return Status::success();
     if (!sqlite3_get_autocommit(db_)) return Status::failure(kErrorBusy);
     const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? Status::success() : failure(rc);
+    if (rc != SQLITE_OK) return failure(rc);
+    children_.clear();
+    batch_ = true;
+    return Status::success();
 }
 
 Status RegistryHive::endBatch(bool commit) {
-    if (absent() || sqlite3_get_autocommit(db_)) return Status::success();
+    const bool began = std::exchange(batch_, false);
+    children_.clear();
+    // A transaction SQLite gave up took the batch's writes with it.
+    if (absent() || sqlite3_get_autocommit(db_))
+        return began && commit ? Status::failure(kErrorRegistryIoFailed) : Status::success();
     if (commit) {
         const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) return Status::success();

@@ -68,15 +68,14 @@ constexpr const char* kStatementTexts[] = {
     "ROLLBACK",
 };
 
-// Resets a statement when the step that used it is over, so it holds no read lock.
+// Resets a statement when the step that used it is over, so it holds no read lock. Its bindings
+// stay: every use binds all of a statement's parameters before its step, so the pointers a use
+// left behind are never read.
 class StatementUse {
 public:
     explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
     ~StatementUse() {
-        if (statement_) {
-            sqlite3_reset(statement_);
-            sqlite3_clear_bindings(statement_);
-        }
+        if (statement_) sqlite3_reset(statement_);
     }
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;
@@ -229,7 +228,9 @@ namespace {
 int openConnection(const std::string& target, int flags, RegistryHive::BusyAllowance& allowance,
                    Connection& connection) {
     sqlite3_close_v2(connection.release());
-    const int rc = sqlite3_open_v2(target.c_str(), &connection.db, flags, nullptr);
+    // One thread uses a hive's connection (the registry's hives are not shared between threads),
+    // so the connection needs no lock of its own around every call.
+    const int rc = sqlite3_open_v2(target.c_str(), &connection.db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(connection.db, 1);
         sqlite3_busy_handler(connection.db, &RegistryHive::BusyAllowance::onBusy, &allowance);
@@ -424,16 +425,43 @@ Status RegistryHive::failure(int rc) const {
     return error == kErrorSuccess ? Status::failure(kErrorRegistryIoFailed) : Status::failure(error);
 }
 
+size_t RegistryHive::ChildNameHash::operator()(const ChildName& name) const {
+    return std::hash<std::string_view>()(name.folded) ^ static_cast<size_t>(name.parent * 0x9E3779B97F4A7C15ll);
+}
+
+bool RegistryHive::batchHeld() {
+    if (!batch_) return false;
+    if (!sqlite3_get_autocommit(db_)) return true;
+    children_.clear();
+    return false;
+}
+
+Status RegistryHive::batchLost() {
+    return batch_ && sqlite3_get_autocommit(db_) ? Status::failure(kErrorRegistryIoFailed) : Status::success();
+}
+
 Status RegistryHive::findChild(int64_t parent, const KeyName& name, int64_t& id) {
+    const bool cached = batchHeld();
+    ChildName child;
+    if (cached) {
+        child = ChildName{parent, name.folded};
+        if (const auto known = children_.find(child); known != children_.end()) {
+            if (known->second == 0) return Status::failure(kErrorFileNotFound);
+            id = known->second;
+            return Status::success();
+        }
+    }
     sqlite3_stmt* find = statement(kFindKey);
     if (!find) return failure(sqlite3_errcode(db_));
     StatementUse use(find);
     sqlite3_bind_int64(find, 1, parent);
     bindBytes(find, 2, name.folded);
     const int rc = sqlite3_step(find);
-    if (rc == SQLITE_DONE) return Status::failure(kErrorFileNotFound);
-    if (rc != SQLITE_ROW) return failure(rc);
-    id = sqlite3_column_int64(find, 0);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) return failure(rc);
+    const int64_t found = rc == SQLITE_ROW ? sqlite3_column_int64(find, 0) : 0;
+    if (cached) children_.emplace(std::move(child), found);
+    if (found == 0) return Status::failure(kErrorFileNotFound);
+    id = found;
     return Status::success();
 }
 
@@ -480,6 +508,7 @@ Status RegistryHive::find(int64_t start, const std::vector<KeyName>& path, int64
 Status RegistryHive::create(int64_t start, const std::vector<KeyName>& path, int64_t& id, bool& created,
                             const Reached& reached) {
     if (!writable_) return Status::failure(kErrorAccessDenied);
+    if (Status lost = batchLost(); !lost.ok()) return lost;
 
     sqlite3_stmt* insert = statement(kInsertKey);
     sqlite3_stmt* begin = statement(kBegin);
@@ -510,7 +539,9 @@ Status RegistryHive::create(int64_t start, const std::vector<KeyName>& path, int
         bindBytes(insert, 3, name->folded);
         rc = sqlite3_step(insert);
         status = rc == SQLITE_DONE ? Status::success() : failure(rc);
+        const int64_t parent = current;
         current = sqlite3_last_insert_rowid(db_);
+        if (status.ok() && batchHeld()) children_[ChildName{parent, name->folded}] = current;
     }
     if (status.ok() && ownTransaction) {
         StatementUse use(statements_[kCommit]);
@@ -542,6 +573,9 @@ Status RegistryHive::checkKey(int64_t id) {
 
 Status RegistryHive::removeKey(int64_t id) {
     if (!writable_ || id == kRootId) return Status::failure(kErrorAccessDenied);
+    if (Status lost = batchLost(); !lost.ok()) return lost;
+    // The batch's key cache may hold the key or a child's miss under it.
+    children_.clear();
     sqlite3_stmt* remove = statement(kDeleteKey);
     if (!remove) return failure(sqlite3_errcode(db_));
     StatementUse use(remove);
@@ -577,6 +611,7 @@ Status RegistryHive::values(int64_t key, std::vector<std::string>& names) { retu
 
 Status RegistryHive::setValue(int64_t key, const KeyName& name, uint32_t type, std::string_view data) {
     if (!writable_) return Status::failure(kErrorAccessDenied);
+    if (Status lost = batchLost(); !lost.ok()) return lost;
     sqlite3_stmt* upsert = statement(kUpsertValue);
     if (!upsert) return failure(sqlite3_errcode(db_));
     StatementUse use(upsert);
@@ -607,6 +642,7 @@ Status RegistryHive::queryValue(int64_t key, std::string_view folded, registry::
 
 Status RegistryHive::removeValue(int64_t key, std::string_view folded) {
     if (!writable_) return Status::failure(kErrorAccessDenied);
+    if (Status lost = batchLost(); !lost.ok()) return lost;
     sqlite3_stmt* remove = statement(kDeleteValue);
     if (!remove) return failure(sqlite3_errcode(db_));
     {

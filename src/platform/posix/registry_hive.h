@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/registry.h"
@@ -72,7 +73,9 @@ public:
     Status subKeys(int64_t id, std::vector<std::string>& names);
 
     // The write batch (registry_batch.cpp): one write transaction around every change until
-    // endBatch; does nothing for a hive the user may not write.
+    // endBatch; does nothing for a hive the user may not write. Should SQLite give up the
+    // transaction on its own (after a failed write to a full disk, say), every later write of the
+    // batch fails and endBatch reports that nothing was committed.
     Status beginBatch();
     Status endBatch(bool commit);
 
@@ -105,6 +108,11 @@ private:
     // Runs a statement without results.
     Status step(Statement which);
     Status findChild(int64_t parent, const KeyName& name, int64_t& id);
+    // Whether the batch's transaction still holds the hive (and so the key cache may be used); a
+    // transaction SQLite gave up empties the cache.
+    bool batchHeld();
+    // kErrorRegistryIoFailed for a write after the batch's transaction was lost.
+    Status batchLost();
     Status nameList(Statement which, int64_t id, std::vector<std::string>& names);
 
     std::string path_;
@@ -112,6 +120,21 @@ private:
     sqlite3* db_ = nullptr;
     bool writable_ = false;
     sqlite3_stmt* statements_[kStatementCount] = {};
+
+    // Child key ids by (parent id, folded name), 0 for a child that is missing. Only a write batch
+    // fills and reads it: while its transaction holds the write lock nobody else changes the keys,
+    // and this object's own key changes update it (a deletion empties it). It is emptied when the
+    // batch ends, so an id never outlives the transaction that saw it.
+    struct ChildName {
+        int64_t parent;
+        std::string folded;
+        bool operator==(const ChildName&) const = default;
+    };
+    struct ChildNameHash {
+        size_t operator()(const ChildName& name) const;
+    };
+    std::unordered_map<ChildName, int64_t, ChildNameHash> children_;
+    bool batch_ = false;  // a batch began its transaction here and has not ended
 };
 
 }  // namespace platform::posix

@@ -1,7 +1,10 @@
 // qmprefs' comparer: the store's layering rules, answered from reads alone.
 #include "tools/qmprefs/comparer.h"
 
+#include <algorithm>
+#include <charconv>
 #include <exception>
+#include <utility>
 
 #include "import/ImportRules.h"
 #include "platform/error_codes.h"
@@ -61,14 +64,14 @@ bool differsFromMachine(const TImportValue& Value, const reg::Value& Machine) {
     }
 }
 
-TAssessment compared(TAssessment Result, const std::optional<reg::Value>& Current) {
-    Result.Old = Current;
-    if (!Current)
+// The verdict for a value whose hive holds Current now.
+void compare(TAssessment& Result, std::optional<reg::Value>&& Current) {
+    Result.Old = std::move(Current);
+    if (!Result.Old)
         Result.Verdict = TVerdict::Create;
     else
-        Result.Verdict =
-            Current->type == Result.New.type && Current->data == Result.New.data ? TVerdict::Same : TVerdict::Change;
-    return Result;
+        Result.Verdict = Result.Old->type == Result.New.type && Result.Old->data == Result.New.data ? TVerdict::Same
+                                                                                                     : TVerdict::Change;
 }
 
 }  // namespace
@@ -120,27 +123,39 @@ TAssessment TPrefsComparer::Assess(const TImportValue& Value) const {
         return Result;
     }
     Result.New = StoredForm(Value);
-    if (MachineMode) return compared(std::move(Result), valueIn(Machine, Value.Name));
-
-    const std::optional<reg::Value> Mine = valueIn(User, Value.Name);
-    if (Value.Action == TImportAction::DeleteValue) {
-        Result.Old = Mine;
-        Result.Verdict = Mine ? TVerdict::Delete : TVerdict::Same;
+    if (MachineMode) {
+        compare(Result, valueIn(Machine, Value.Name));
         return Result;
     }
-    if (Mine) return compared(std::move(Result), Mine);
-    const std::optional<reg::Value> Theirs = valueIn(Machine, Value.Name);
-    if (!Theirs) return compared(std::move(Result), std::nullopt);
+
+    std::optional<reg::Value> Mine = valueIn(User, Value.Name);
+    if (Value.Action == TImportAction::DeleteValue) {
+        Result.Verdict = Mine ? TVerdict::Delete : TVerdict::Same;
+        Result.Old = std::move(Mine);
+        return Result;
+    }
+    if (Mine) {
+        compare(Result, std::move(Mine));
+        return Result;
+    }
+    std::optional<reg::Value> Theirs = valueIn(Machine, Value.Name);
+    if (!Theirs) {
+        compare(Result, std::nullopt);
+        return Result;
+    }
     try {
         // Where the machine's layer already holds this very value, the user's layer takes nothing.
-        if (differsFromMachine(Value, *Theirs)) return compared(std::move(Result), std::nullopt);
+        if (differsFromMachine(Value, *Theirs)) {
+            compare(Result, std::nullopt);
+            return Result;
+        }
         Result.Verdict = TVerdict::Same;
         Result.Hive = kMachineHive;
-        Result.Old = Theirs;
+        Result.Old = std::move(Theirs);
     } catch (const std::exception& Failure) {
         Result.Verdict = TVerdict::Fail;
         Result.Reason = Failure.what();
-        Result.Old = Theirs;
+        Result.Old = std::move(Theirs);
     }
     return Result;
 }
@@ -165,26 +180,43 @@ std::string TypeName(uint32_t Type) {
 }
 
 std::string DisplayValue(const reg::Value& Value, size_t ShownBytes) {
+    std::string Text;
+    AppendDisplayValue(Text, Value, ShownBytes);
+    return Text;
+}
+
+void AppendDisplayValue(std::string& Text, const reg::Value& Value, size_t ShownBytes) {
     if (Value.type == reg::kRegDword && Value.data.size() == 4) {
         uint32_t Number = 0;
         for (size_t i = 4; i-- > 0;) Number = Number << 8 | static_cast<unsigned char>(Value.data[i]);
-        return std::to_string(static_cast<int32_t>(Number));
+        char Digits[16];
+        const std::to_chars_result End = std::to_chars(Digits, Digits + sizeof Digits, static_cast<int32_t>(Number));
+        Text.append(Digits, End.ptr);
+        return;
     }
     if (Value.type == reg::kRegSz || Value.type == reg::kRegExpandSz) {
-        // Appended piece by piece: the 32-bit compiler's overlap check misreads "\"" + text.
-        std::string Quoted(1, '"');
-        Quoted.append(Value.data, 0, Value.data.find('\0'));
-        Quoted += '"';
-        return Quoted;
+        Text += '"';
+        Text.append(Value.data, 0, Value.data.find('\0'));
+        Text += '"';
+        return;
     }
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string Hex;
-    for (size_t i = 0; i < Value.data.size() && (ShownBytes == 0 || i < ShownBytes); ++i) {
-        Hex += kDigits[static_cast<unsigned char>(Value.data[i]) >> 4];
-        Hex += kDigits[static_cast<unsigned char>(Value.data[i]) & 15];
+    const size_t Shown = ShownBytes == 0 ? Value.data.size() : std::min(ShownBytes, Value.data.size());
+    if (Shown == 0) {
+        Text += "(empty)";
+        return;
     }
-    if (ShownBytes != 0 && Value.data.size() > ShownBytes) Hex += "... (" + std::to_string(Value.data.size()) + " bytes)";
-    return Hex.empty() ? "(empty)" : Hex;
+    const size_t Start = Text.size();
+    Text.resize(Start + 2 * Shown);
+    for (size_t i = 0; i < Shown; ++i) {
+        Text[Start + 2 * i] = kDigits[static_cast<unsigned char>(Value.data[i]) >> 4];
+        Text[Start + 2 * i + 1] = kDigits[static_cast<unsigned char>(Value.data[i]) & 15];
+    }
+    if (Shown < Value.data.size()) {
+        Text += "... (";
+        Text += std::to_string(Value.data.size());
+        Text += " bytes)";
+    }
 }
 
 std::string SkipReasonText(const TImportValue& Value) {

@@ -54,6 +54,8 @@ platform::registry::Value StoredForm(const TImportValue& Value);
 // A registry value as a report shows it: the integer, the quoted string, the hexadecimal bytes
 // (at most ShownBytes of them and the count, unless ShownBytes is 0).
 std::string DisplayValue(const platform::registry::Value& Value, size_t ShownBytes);
+// The same, appended to Text.
+void AppendDisplayValue(std::string& Text, const platform::registry::Value& Value, size_t ShownBytes);
 // "integer", "string", "binary", or "type N" for the registry's other types.
 std::string TypeName(uint32_t Type);
 // The complaint about a hive that cannot be read at all, for messages.

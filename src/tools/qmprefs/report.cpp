@@ -2,7 +2,9 @@
 #include "tools/qmprefs/report.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "import/ImportRules.h"
@@ -16,23 +18,37 @@ constexpr char kProductKeyShown[] = "(product key)";
 
 const char* verdictName(TVerdict Verdict) { return kVerdictNames[static_cast<size_t>(Verdict)]; }
 
-std::string typed(const platform::registry::Value& Value, size_t ShownBytes) {
-    return TypeName(Value.type) + " " + DisplayValue(Value, ShownBytes);
-}
-
-// What a line shows after the value's name and type.
-std::string detail(const TAssessment& A) {
+// What a line shows after the value's name and type, appended to Text.
+void appendDetail(std::string& Text, const TAssessment& A) {
     switch (A.Verdict) {
-        case TVerdict::Create: return "= " + DisplayValue(A.New, kShownBinaryBytes);
+        case TVerdict::Create:
+            Text += "= ";
+            AppendDisplayValue(Text, A.New, kShownBinaryBytes);
+            return;
         case TVerdict::Change:
-            return (A.Old->type == A.New.type ? DisplayValue(*A.Old, kShownBinaryBytes) : typed(*A.Old, kShownBinaryBytes)) +
-                   " -> " + DisplayValue(A.New, kShownBinaryBytes);
-        case TVerdict::Same: return "= " + DisplayValue(A.Old ? *A.Old : A.New, kShownBinaryBytes);
-        case TVerdict::Delete: return DisplayValue(*A.Old, kShownBinaryBytes) + " -> (deleted)";
+            if (A.Old->type != A.New.type) {
+                Text += TypeName(A.Old->type);
+                Text += ' ';
+            }
+            AppendDisplayValue(Text, *A.Old, kShownBinaryBytes);
+            Text += " -> ";
+            AppendDisplayValue(Text, A.New, kShownBinaryBytes);
+            return;
+        case TVerdict::Same:
+            Text += "= ";
+            AppendDisplayValue(Text, A.Old ? *A.Old : A.New, kShownBinaryBytes);
+            return;
+        case TVerdict::Delete:
+            AppendDisplayValue(Text, *A.Old, kShownBinaryBytes);
+            Text += " -> (deleted)";
+            return;
         case TVerdict::Skip:
-        case TVerdict::Fail: return "(" + A.Reason + ")";
+        case TVerdict::Fail:
+            Text += '(';
+            Text += A.Reason;
+            Text += ')';
+            return;
     }
-    return {};
 }
 
 // A value in JSON: an integer as a number, a string as a string, other bytes as hexadecimal text.
@@ -73,17 +89,33 @@ std::string jsonList(const std::vector<std::string>& Texts) {
     return List + "]";
 }
 
+// Whether every byte of Text is printable ASCII (0x20 to 0x7E), looked at eight bytes at a time:
+// a word has a byte at or over 0x80 when its top bit is set, one under 0x20 when subtracting 0x20
+// from each byte borrows into a top bit that was clear, and a 0x7F where its XOR with 0x7F has a
+// zero byte (the same borrow test, for 1). Short texts are the rule, so the rest goes by bytes.
+bool printableAscii(std::string_view Text) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kTops = 0x8080808080808080ull;
+    uint64_t Flags = 0;
+    size_t i = 0;
+    for (; i + 8 <= Text.size(); i += 8) {
+        uint64_t Word;
+        std::memcpy(&Word, Text.data() + i, 8);
+        const uint64_t Deletes = Word ^ (0x7F * kOnes);
+        Flags |= Word | ((Word - 0x20 * kOnes) & ~Word) | ((Deletes - kOnes) & ~Deletes);
+    }
+    bool Printable = (Flags & kTops) == 0;
+    for (; i < Text.size(); ++i) Printable &= static_cast<unsigned char>(Text[i] - 0x20) < 0x5F;
+    return Printable;
+}
+
 // Appends a text to a line of the report: control characters escaped, the rest in UTF-8. Plain
 // ASCII, by far the most common, is appended as it is.
 void appendShown(std::string& Line, std::string_view Text) {
-    for (const char c : Text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b >= 0x7F) {
-            Line += Utf8Of(printable(std::string(Text)));
-            return;
-        }
-    }
-    Line.append(Text);
+    if (printableAscii(Text))
+        Line.append(Text);
+    else
+        Line += Utf8Of(printable(std::string(Text)));
 }
 
 }  // namespace
@@ -139,9 +171,9 @@ void TPrefsReport::Value(const TImportValue& Value, const TAssessment& A, const 
             << ",\"warnings\":" << jsonList(ValueWarnings) << "}\n";
         return;
     }
-    std::string Line;
-    Line.reserve(160);
-    Line = verdictName(A.Verdict);
+    // Line and Detail keep their room from one value to the next.
+    Line.clear();
+    Line += verdictName(A.Verdict);
     Line.resize(7, ' ');
     Line += ScopeElementName(Value.Scope);
     Line += ' ';
@@ -153,7 +185,9 @@ void TPrefsReport::Value(const TImportValue& Value, const TAssessment& A, const 
     Line += "\" ";
     appendShown(Line, Value.Type.empty() ? std::string_view("(no type)") : std::string_view(Value.Type));
     Line += ' ';
-    appendShown(Line, detail(A));
+    Detail.clear();
+    appendDetail(Detail, A);
+    appendShown(Line, Detail);
     Line += '\n';
     Out << Line;
 }

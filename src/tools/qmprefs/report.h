@@ -34,6 +34,8 @@ private:
     size_t Values = 0;
     std::vector<std::string> Warnings;
     std::unordered_set<std::string> Warned;
+    std::string Line;    // the line being formatted
+    std::string Detail;  // its value part, before escaping
 };
 
 // The text for a JSON string: UTF-8 between quotes, with every character JSON requires escaped.
