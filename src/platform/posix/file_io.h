@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <string>
 #include <utility>
 
 namespace platform::posix {
@@ -57,6 +58,13 @@ inline bool writeAll(int fd, const char* data, size_t size) {
 // Windows read-only attribute applies to administrators too.
 inline bool isReadOnlyFile(const struct stat& info) {
     return S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The folder holding a host path: "/" for a file at the root, "." for a bare name.
+inline std::string folderOf(const std::string& hostPath) {
+    const size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
 }  // namespace platform::posix

@@ -71,12 +71,6 @@ std::string resolvedTarget(const std::string& host) {
     return realpath(host.c_str(), resolved) != nullptr ? std::string(resolved) : host;
 }
 
-std::string folderOf(const std::string& host) {
-    const size_t slash = host.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : host.substr(0, slash);
-}
-
 // How long a write waits for another process that is changing the same file. Such a change lasts
 // milliseconds; a holder that takes longer has stopped or hangs, and the write fails instead.
 constexpr auto kLockWait = std::chrono::seconds(10);
@@ -119,7 +113,7 @@ Status lockFile(const std::string& target, posix::UniqueFd& locked, struct stat&
 // write: a temporary file left by a writer that was killed is replaced by the next write. The
 // file keeps the permissions and owner of Existing.
 Status replaceFile(const std::string& target, const std::string& bytes, const struct stat& existing) {
-    const std::string folder = folderOf(target);
+    const std::string folder = posix::folderOf(target);
     const std::string temporary = folder + "/." + target.substr(target.rfind('/') + 1) + ".tmp";
     if (unlink(temporary.c_str()) != 0 && errno != ENOENT) return errnoStatus();
     posix::UniqueFd file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
@@ -227,7 +221,7 @@ Status changeFile(const std::string& fileName, LoadedFile& cached, Edit&& edit) 
     if (stat(target.c_str(), &info) != 0) {
         if (errno != ENOENT) return Status::failure(posix::windowsErrorFromCreateErrno(errno));
         struct stat folder {};
-        if (stat(folderOf(target).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+        if (stat(posix::folderOf(target).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
             return Status::failure(kErrorPathNotFound);
         // Nothing to change in a missing file (a deletion) leaves it missing.
         ini::IniText empty;

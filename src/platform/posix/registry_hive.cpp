@@ -16,6 +16,7 @@
 
 #include "platform/clock.h"
 #include "platform/error_codes.h"
+#include "platform/posix/file_io.h"
 #include "platform/posix/registry_location.h"
 #include "platform/posix/windows_errors.h"
 
@@ -116,12 +117,6 @@ uint32_t errorOf(int rc) {
 }
 
 bool writableByUser(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
-
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 void createFolders(const std::string& folder) {
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
