@@ -7,7 +7,7 @@ packages="cmake make g++ pkg-config libsqlite3-dev libxml2-dev"
 if [ "${1:-all}" != native ]; then
     packages="$packages libgtest-dev libgmock-dev googletest libbenchmark-dev sqlite3 libxml2-utils
               g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine wine64 wine32:i386
-              clang libclang-rt-14-dev util-linux time bc scdoc groff-base dpkg-dev ansible-core"
+              clang libclang-rt-14-dev clang-format-14 util-linux time bc scdoc groff-base dpkg-dev ansible-core"
     dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
 fi
 missing=""

@@ -1,8 +1,8 @@
 #!/bin/sh
-# Builds every configuration and runs every test: natively under AddressSanitizer and
-# UndefinedBehaviorSanitizer, natively in the Release configuration that ships, the fuzz targets
-# briefly, and both Windows builds under wine in fresh prefixes (the 32-bit one is the release
-# artifact). Warnings are errors here. Each stage prints how long it took.
+# Checks the source layout, then builds every configuration and runs every test: natively under
+# AddressSanitizer and UndefinedBehaviorSanitizer, natively in the Release configuration that
+# ships, the fuzz targets briefly, and both Windows builds under wine in fresh prefixes (the 32-bit
+# one is the release artifact). Warnings are errors here. Each stage prints how long it took.
 set -e
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -46,6 +46,9 @@ fresh_wine_prefix() {
 
 stage "dependencies"
 sh scripts/install-dependencies.sh
+
+stage "source layout (clang-format)"
+sh scripts/check-format.sh
 
 stage "native, sanitized (Debug)"
 configure_build build/asan -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON

@@ -23,6 +23,8 @@ std::string baseName(const std::string& Path) {
 
 }  // namespace
 
+// Each group is a table of its values, one a line.
+// clang-format off
 SaveGroup appearanceGroup(const TConfigManager& c) {
     return sectionGroup(scAppearance, {
         number("Visual Theme", c.VisualTheme),
@@ -114,3 +116,4 @@ SaveGroup mainWinColumnsGroup(const TConfigManager& c) {
         number("Categories Width", c.CategoriesWidth),
     }};
 }
+// clang-format on

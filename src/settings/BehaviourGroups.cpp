@@ -10,6 +10,8 @@ constexpr char kSearchHistorySubkey[] = "\\Search History";
 
 }  // namespace
 
+// Each group is a table of its values, one a line.
+// clang-format off
 SaveGroup activationGroup(const TConfigManager& c) {
     return sectionGroup(scActivation, {
         flag("Use Notification Area", c.UseNotificationArea),
@@ -207,3 +209,4 @@ SaveGroup searchHistoryGroup(const TConfigManager& c) {
         text("Editor Replace History", c.EditorReplaceHistory),
     }};
 }
+// clang-format on

@@ -41,6 +41,8 @@ enum : uint8_t {
 
 // Indexed by section code. Codes 0 and 27 have no name: 0 stands for every group, 27 for the
 // product key itself.
+// One name a line, in code order.
+// clang-format off
 inline constexpr std::array<const char*, 28> SectionNames = {
     "",
     "AdvOptions",
@@ -71,6 +73,7 @@ inline constexpr std::array<const char*, 28> SectionNames = {
     "Main Window",
     "",
 };
+// clang-format on
 
 // Value names the product keeps for itself; no group of this program writes them, and no other
 // setting may take their names.

@@ -11,6 +11,8 @@
 namespace platform {
 namespace {
 
+// One record per locale, its fields grouped by kind; laid out by hand.
+// clang-format off
 const std::array<LocaleRecord, 9> kLocales = {{
     {"en-US", "1252",
      "/", ":", "M/d/yyyy", "dddd, MMMM d, yyyy", "h:mm:ss tt",
@@ -89,6 +91,7 @@ const std::array<LocaleRecord, 9> kLocales = {{
      {"1\214\216", "2\214\216", "3\214\216", "4\214\216", "5\214\216", "6\214\216",
       "7\214\216", "8\214\216", "9\214\216", "10\214\216", "11\214\216", "12\214\216"}},
 }};
+// clang-format on
 
 char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
