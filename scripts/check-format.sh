@@ -51,7 +51,8 @@ if [ -z "$off" ]; then
 fi
 echo "these files are not formatted as .clang-format says:"
 for file in $off; do
-    echo "  $file ($(printf '%s\n' "$report" | grep -c "^$file:[0-9]*:[0-9]*: error") places)"
+    places=$(printf '%s\n' "$report" | grep -c "^$file:[0-9]*:[0-9]*: error")
+    [ "$places" = 1 ] && echo "  $file (1 place)" || echo "  $file ($places places)"
 done
 echo "see the changes with: $formatter --style=file FILE | diff FILE -"
 echo "rewrite them with:    sh scripts/check-format.sh --fix"
