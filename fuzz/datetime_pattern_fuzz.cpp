@@ -36,16 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pieces(std::string_view(reinterpret_cast<const char*>(data + 7), size - 7), 9);
 
     DateTimePatterns patterns;
-    patterns.ShortDate = parts[1];
-    patterns.LongDate = parts[2];
-    patterns.ShortTime = parts[3];
-    patterns.LongTime = parts[4];
-    patterns.DateSeparator = parts[5];
-    patterns.TimeSeparator = parts[6];
-    patterns.AmText = parts[7];
-    patterns.PmText = parts[8];
-    patterns.LongMonthNames.fill("September");
-    patterns.LongDayNames.fill("Wednesday");
+    patterns.shortDate = parts[1];
+    patterns.longDate = parts[2];
+    patterns.shortTime = parts[3];
+    patterns.longTime = parts[4];
+    patterns.dateSeparator = parts[5];
+    patterns.timeSeparator = parts[6];
+    patterns.amText = parts[7];
+    patterns.pmText = parts[8];
+    patterns.longMonthNames.fill("September");
+    patterns.longDayNames.fill("Wednesday");
 
     const std::string text = FormatDateTime(parts[0], when, patterns);
 

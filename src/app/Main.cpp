@@ -23,7 +23,7 @@ bool startsWith(const std::string& Text, const std::string& Head) { return Text.
 
 }  // namespace
 
-TMainWin::TMainWin(std::string RawCommandLine) : CommandLine(std::move(RawCommandLine)) {}
+TMainWin::TMainWin(std::string RawCommandLine) : commandLine_(std::move(RawCommandLine)) {}
 
 TMainWin::~TMainWin() { FormDestroy(this); }
 
@@ -36,7 +36,7 @@ void TMainWin::FormCreate(void*) {
     EventLogFileName = GetEventLogFileName(ConfigMgr->LogsPath, ProgramFileName(), ConfigMgr->EventsFile);
     EventLogTimeFormat = ConfigMgr->LogFormat;
 
-    const std::vector<std::string> Arguments = platform::splitCommandLine(CommandLine);
+    const std::vector<std::string> Arguments = platform::splitCommandLine(commandLine_);
     for (size_t i = 1; i < Arguments.size(); ++i) ParseParam(Arguments[i]);
 
     if (!ConfigFile.empty()) ImportConfigFile(ResolveConfigFile());
@@ -57,11 +57,11 @@ void TMainWin::ParseParam(const std::string& Param) {
 // The value is always taken from the raw command line, so that it may hold blanks without
 // quotes; it runs from the option's first occurrence to the next slash.
 std::string TMainWin::OptionValue(const std::string& Option) const {
-    const size_t At = platform::ansiUpperCase(CommandLine).find(Option);
+    const size_t At = platform::ansiUpperCase(commandLine_).find(Option);
     // The option's letters can appear only after the split removed quotes (/"IC"x): such an
     // option names nothing.
     if (At == std::string::npos) return {};
-    std::string Value = CommandLine.substr(At + kOptionLength);
+    std::string Value = commandLine_.substr(At + kOptionLength);
     const size_t Slash = Value.find('/');
     if (Slash != std::string::npos) Value.resize(Slash);
     return TrimControls(Value);

@@ -35,7 +35,7 @@ public:
 private:
     std::string OptionValue(const std::string& Option) const;
 
-    std::string CommandLine;
+    std::string commandLine_;
     std::string ConfigFile;
     std::string InstallPath;
 };

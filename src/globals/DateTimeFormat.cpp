@@ -95,9 +95,9 @@ public:
                 at = end;
             } else if (!isLetter(c)) {
                 if (c == '/')
-                    text += patterns_.DateSeparator;
+                    text += patterns_.dateSeparator;
                 else if (c == ':')
-                    text += patterns_.TimeSeparator;
+                    text += patterns_.timeSeparator;
                 else
                     text += c;
                 ++at;
@@ -146,11 +146,11 @@ private:
             case 'n': appendNumber(text, when_.minute, std::min<size_t>(run, 2)); break;
             case 's': appendNumber(text, when_.second, std::min<size_t>(run, 2)); break;
             case 'z': appendNumber(text, when_.millisecond, std::min<size_t>(run, 3)); break;
-            case 't': write(run == 1 ? patterns_.ShortTime : patterns_.LongTime, level + 1); break;
+            case 't': write(run == 1 ? patterns_.shortTime : patterns_.longTime, level + 1); break;
             case 'c': writeDateAndTime(level); break;
             case 'a':
                 if (run >= 3) {
-                    writeDayName(run == 3 ? patterns_.ShortDayNames : patterns_.LongDayNames);
+                    writeDayName(run == 3 ? patterns_.shortDayNames : patterns_.longDayNames);
                     break;
                 }
                 // One a at a time, so that a marker may start at the next one.
@@ -166,7 +166,7 @@ private:
         switch (marker) {
             case Marker::AmPmLetters: text.append(written.substr(morning ? 0 : 3, 2)); break;
             case Marker::APLetter: text += written[morning ? 0 : 2]; break;
-            case Marker::LocaleText: text += morning ? patterns_.AmText : patterns_.PmText; break;
+            case Marker::LocaleText: text += morning ? patterns_.amText : patterns_.pmText; break;
             case Marker::None: break;
         }
     }
@@ -175,17 +175,17 @@ private:
         switch (run) {
             case 1:
             case 2: appendNumber(text, when_.day, run); break;
-            case 3: writeDayName(patterns_.ShortDayNames); break;
-            case 4: writeDayName(patterns_.LongDayNames); break;
-            case 5: write(patterns_.ShortDate, level + 1); break;
-            default: write(patterns_.LongDate, level + 1); break;
+            case 3: writeDayName(patterns_.shortDayNames); break;
+            case 4: writeDayName(patterns_.longDayNames); break;
+            case 5: write(patterns_.shortDate, level + 1); break;
+            default: write(patterns_.longDate, level + 1); break;
         }
     }
 
     void writeMonth(size_t run) {
         if (run <= 2) return appendNumber(text, when_.month, run);
         if (when_.month < 1 || when_.month > 12) return;
-        const auto& names = run == 3 ? patterns_.ShortMonthNames : patterns_.LongMonthNames;
+        const auto& names = run == 3 ? patterns_.shortMonthNames : patterns_.longMonthNames;
         text += names[static_cast<size_t>(when_.month - 1)];
     }
 
@@ -209,10 +209,10 @@ private:
 
     void writeDateAndTime(int level) {
         if (level >= kDeepestLevel) return;
-        write(patterns_.ShortDate, level + 1);
+        write(patterns_.shortDate, level + 1);
         if (when_.hour != 0 || when_.minute != 0 || when_.second != 0) {
             text += ' ';
-            write(patterns_.LongTime, level + 1);
+            write(patterns_.longTime, level + 1);
         }
     }
 

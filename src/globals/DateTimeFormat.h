@@ -30,18 +30,18 @@
 
 // The texts and patterns that a pattern refers to.
 struct DateTimePatterns {
-    std::string DateSeparator;
-    std::string TimeSeparator;
-    std::string ShortDate;
-    std::string LongDate;
-    std::string ShortTime;
-    std::string LongTime;
-    std::string AmText;
-    std::string PmText;
-    std::array<std::string, 12> ShortMonthNames;  // January first
-    std::array<std::string, 12> LongMonthNames;
-    std::array<std::string, 7> ShortDayNames;  // Sunday first
-    std::array<std::string, 7> LongDayNames;
+    std::string dateSeparator;
+    std::string timeSeparator;
+    std::string shortDate;
+    std::string longDate;
+    std::string shortTime;
+    std::string longTime;
+    std::string amText;
+    std::string pmText;
+    std::array<std::string, 12> shortMonthNames;  // January first
+    std::array<std::string, 12> longMonthNames;
+    std::array<std::string, 7> shortDayNames;  // Sunday first
+    std::array<std::string, 7> longDayNames;
 };
 
 // Any pattern is accepted; the text grows at most linearly with the pattern. A field of a date

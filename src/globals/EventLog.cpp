@@ -49,7 +49,7 @@ bool DebugLoggingOn() { return EventLogSwitches.LogDebugEvents && EventLogSwitch
 // pattern already shows them.
 std::string DefaultTimeFormat() {
     const DateTimePatterns& Patterns = ProcessDateTimePatterns();
-    std::string Format = Patterns.LongDate + " " + Patterns.LongTime;
+    std::string Format = Patterns.longDate + " " + Patterns.longTime;
     if (Format.find("zzz") == std::string::npos) Format = ReplaceAll(Format, ":ss", ":ss:zzz");
     return Format;
 }

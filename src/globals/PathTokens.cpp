@@ -10,8 +10,8 @@
 namespace {
 
 struct PathToken {
-    const char* Token;
-    std::string (*Folder)();
+    const char* token;
+    std::string (*folder)();
 };
 
 template <int CSIDL>
@@ -49,12 +49,12 @@ std::string normaliseGenericToken(const std::string& Path) {
 
 std::string InsertPathTokens(const std::string& Path) {
     std::string Result = Path;
-    for (const PathToken& Row : kPathTokens) Result = ReplaceAllNoCase(Result, Row.Folder(), Row.Token);
+    for (const PathToken& Row : kPathTokens) Result = ReplaceAllNoCase(Result, Row.folder(), Row.token);
     return Result;
 }
 
 std::string ExpandPathTokens(const std::string& Path) {
     std::string Result = normaliseGenericToken(Path);
-    for (const PathToken& Row : kPathTokens) Result = ReplaceAllNoCase(Result, Row.Token, Row.Folder());
+    for (const PathToken& Row : kPathTokens) Result = ReplaceAllNoCase(Result, Row.token, Row.folder());
     return Result;
 }

@@ -101,27 +101,27 @@ DateTimePatterns DateTimePatternsFromLocale(const LocaleQuery& Query) {
         return quoteDoubleByteCharacters(orDefault(Query(Item), Default), codePage);
     };
     DateTimePatterns p;
-    p.DateSeparator = orDefault(Query(platform::kLocaleSDate), kDefaultDateSeparator);
-    p.TimeSeparator = orDefault(Query(platform::kLocaleSTime), kDefaultTimeSeparator);
-    p.ShortDate = pattern(platform::kLocaleSShortDate, kDefaultShortDate);
-    p.LongDate = pattern(platform::kLocaleSLongDate, kDefaultLongDate);
-    p.AmText = orDefault(Query(platform::kLocaleS1159), kDefaultAmText);
-    p.PmText = orDefault(Query(platform::kLocaleS2359), kDefaultPmText);
-    p.LongTime = timePattern(Query, ":mm:ss");
+    p.dateSeparator = orDefault(Query(platform::kLocaleSDate), kDefaultDateSeparator);
+    p.timeSeparator = orDefault(Query(platform::kLocaleSTime), kDefaultTimeSeparator);
+    p.shortDate = pattern(platform::kLocaleSShortDate, kDefaultShortDate);
+    p.longDate = pattern(platform::kLocaleSLongDate, kDefaultLongDate);
+    p.amText = orDefault(Query(platform::kLocaleS1159), kDefaultAmText);
+    p.pmText = orDefault(Query(platform::kLocaleS2359), kDefaultPmText);
+    p.longTime = timePattern(Query, ":mm:ss");
 
     const std::string timeFormat = Query(platform::kLocaleSTimeFormat);
-    p.ShortTime = timeFormat.empty() ? timePattern(Query, ":mm")
+    p.shortTime = timeFormat.empty() ? timePattern(Query, ":mm")
                                      : quoteDoubleByteCharacters(withoutSecondsAndMarker(timeFormat), codePage);
 
     for (uint32_t i = 0; i < 12; ++i) {
-        p.ShortMonthNames[i] = Query(platform::kLocaleSAbbrevMonthName1 + i);
-        p.LongMonthNames[i] = Query(platform::kLocaleSMonthName1 + i);
+        p.shortMonthNames[i] = Query(platform::kLocaleSAbbrevMonthName1 + i);
+        p.longMonthNames[i] = Query(platform::kLocaleSMonthName1 + i);
     }
     // The locale numbers its days from Monday; the pattern language from Sunday.
     for (uint32_t i = 0; i < 7; ++i) {
         const uint32_t fromMonday = (i + 6) % 7;
-        p.ShortDayNames[i] = Query(platform::kLocaleSAbbrevDayName1 + fromMonday);
-        p.LongDayNames[i] = Query(platform::kLocaleSDayName1 + fromMonday);
+        p.shortDayNames[i] = Query(platform::kLocaleSAbbrevDayName1 + fromMonday);
+        p.longDayNames[i] = Query(platform::kLocaleSDayName1 + fromMonday);
     }
     return p;
 }

@@ -68,13 +68,13 @@ bool IsListedPathValue(const std::string& Entry) {
 class TPrefsImport {
 public:
     TPrefsImport(TImportReceiver& Receiver, uint32_t LogicalDrives)
-        : Receiver(Receiver), Drives(DriveLetters(LogicalDrives)) {}
+        : receiver_(Receiver), drives_(DriveLetters(LogicalDrives)) {}
 
     void ImportRootChildren(const XmlNode& Root) {
         for (XmlNode Child = Root.firstChild(); Child; Child = Child.nextSibling()) {
             if (Child.name() == kCommentName || IsTextElement(Child)) continue;
             if (!IsProductElementName(std::string(Child.name()))) continue;
-            ProductKeyPath = ProductKey;
+            productKeyPath_ = ProductKey;
             ImportProductElement(Child);
         }
     }
@@ -83,11 +83,11 @@ private:
     void ImportProductElement(const XmlNode& Product) {
         for (XmlNode Child = Product.firstChild(); Child; Child = Child.nextSibling()) {
             if (IsTextElement(Child)) continue;
-            KeyName.clear();
-            ScopeName = Child.name();
-            Scope = ScopeFromName(ScopeName);
-            if (Child.type() == platform::XmlNodeType::Element && !IsScopeElementName(ScopeName))
-                Receiver.UnknownScope(ScopeName);
+            keyName_.clear();
+            scopeName_ = Child.name();
+            scope_ = ScopeFromName(scopeName_);
+            if (Child.type() == platform::XmlNodeType::Element && !IsScopeElementName(scopeName_))
+                receiver_.UnknownScope(scopeName_);
             ImportScopeElement(Child);
         }
     }
@@ -95,105 +95,105 @@ private:
     void ImportScopeElement(const XmlNode& ScopeElement) {
         for (XmlNode Child = ScopeElement.firstChild(); Child; Child = Child.nextSibling()) {
             if (!IsTextElement(Child)) {
-                KeyName = Child.name();
+                keyName_ = Child.name();
                 ImportKeyElement(Child);
                 continue;
             }
             // A value of the product key itself, in a bracket of its own.
-            KeyName = cfgAllKeyName;
-            Section.clear();
-            KeyPath = ProductKeyPath;
-            if (Receiver.OpenKey(Scope, ProductKeyPath + "\\")) {
+            keyName_ = cfgAllKeyName;
+            section_.clear();
+            keyPath_ = productKeyPath_;
+            if (receiver_.OpenKey(scope_, productKeyPath_ + "\\")) {
                 ImportValueElement(Child);
-                Receiver.CloseKey();
+                receiver_.CloseKey();
             }
         }
     }
 
     void ImportKeyElement(const XmlNode& Key) {
         if (!Key.hasChildren()) return;
-        KeyName = DecodeName(std::string(Key.name()));
-        if (!IsImportedKey(KeyName)) {
-            Receiver.KeyLeftOut(ScopeName, KeyName);
+        keyName_ = DecodeName(std::string(Key.name()));
+        if (!IsImportedKey(keyName_)) {
+            receiver_.KeyLeftOut(scopeName_, keyName_);
             return;
         }
         // Every value of the key shares its section, so it is looked up once.
-        Section = SectionSubkey(KeyName);
-        KeyPath = ProductKeyPath + "\\" + Section;
-        if (Receiver.OpenKey(Scope, KeyPath))
+        section_ = SectionSubkey(keyName_);
+        keyPath_ = productKeyPath_ + "\\" + section_;
+        if (receiver_.OpenKey(scope_, keyPath_))
             for (XmlNode Child = Key.firstChild(); Child; Child = Child.nextSibling()) ImportValueElement(Child);
-        Receiver.CloseKey();
+        receiver_.CloseKey();
     }
 
     // Comments and text between value elements carry no type, so they never wrote anything.
     void ImportValueElement(const XmlNode& Element) {
         if (Element.type() != platform::XmlNodeType::Element) return;
-        Value.Scope = Scope;
-        Value.ScopeElement = ScopeName;
-        Value.KeyName = KeyName;
-        Value.Section = Section;
-        Value.KeyPath = KeyPath;
-        Value.Name = DecodeName(std::string(Element.name()));
-        Value.TextElement = IsTextElement(Element);
-        Value.Text = DecodeText(TextOf(Element));
+        value_.scope = scope_;
+        value_.scopeElement = scopeName_;
+        value_.keyName = keyName_;
+        value_.section = section_;
+        value_.keyPath = keyPath_;
+        value_.name = DecodeName(std::string(Element.name()));
+        value_.textElement = IsTextElement(Element);
+        value_.text = DecodeText(TextOf(Element));
         const std::optional<std::string_view> Type = Element.attribute(kTypeAttribute);
-        Value.Type = Type.value_or("");
-        Value.Skip = TSkipReason::None;
-        Value.Integer = 0;
-        Value.Data.clear();
-        Value.BinaryCount = 0;
-        Value.Action = TImportAction::Skip;
+        value_.type = Type.value_or("");
+        value_.skip = TSkipReason::None;
+        value_.integer = 0;
+        value_.data.clear();
+        value_.binaryCount = 0;
+        value_.action = TImportAction::Skip;
         if (!Type) {
-            Value.Skip = TSkipReason::NoType;
+            value_.skip = TSkipReason::NoType;
         } else if (*Type == kTypeInteger) {
-            Value.Action = TImportAction::WriteInteger;
-            Value.Integer = IntegerFromText(Value.Text);
+            value_.action = TImportAction::WriteInteger;
+            value_.integer = IntegerFromText(value_.text);
         } else if (*Type == kTypeString) {
             ImportStringValue();
         } else if (*Type == kTypeBoolean) {
-            Value.Action = TImportAction::WriteBoolean;
-            Value.Integer = IntegerFromText(Value.Text) != 0 ? 1 : 0;
+            value_.action = TImportAction::WriteBoolean;
+            value_.integer = IntegerFromText(value_.text) != 0 ? 1 : 0;
         } else if (*Type == kTypeBinary) {
             ImportBinaryValue();
         } else {
-            Value.Skip = TSkipReason::UnknownType;
+            value_.skip = TSkipReason::UnknownType;
         }
-        Receiver.Value(Value);
+        receiver_.Value(value_);
     }
 
     void ImportStringValue() {
-        Value.Action = TImportAction::WriteString;
-        Value.Data = Value.Text;
-        if (PathValueNames.empty() || !IsListedPathValue(PathValueEntry(ProductKeyPath, KeyName, Section, Value.Name)))
+        value_.action = TImportAction::WriteString;
+        value_.data = value_.text;
+        if (PathValueNames.empty() || !IsListedPathValue(PathValueEntry(productKeyPath_, keyName_, section_, value_.name)))
             return;
-        Value.Data = ExpandPathTokens(Value.Text);
+        value_.data = ExpandPathTokens(value_.text);
         // A path on a drive this machine lacks is removed rather than left pointing nowhere.
-        if (!PathDriveAvailable(Value.Data, Drives)) Value.Action = TImportAction::DeleteValue;
+        if (!PathDriveAvailable(value_.data, drives_)) value_.action = TImportAction::DeleteValue;
     }
 
     void ImportBinaryValue() {
-        const THexBytes Bytes = HexToBytes(Value.Text, Buffer.data(), Buffer.size());
-        Value.BinaryCount = Bytes.Count;
-        if (!Bytes.Valid) {
-            Value.Skip = TSkipReason::NotHexadecimal;
-        } else if (Bytes.Count > Buffer.size()) {
-            Value.Skip = TSkipReason::BinaryTooLarge;
+        const THexBytes Bytes = HexToBytes(value_.text, buffer_.data(), buffer_.size());
+        value_.binaryCount = Bytes.count;
+        if (!Bytes.valid) {
+            value_.skip = TSkipReason::NotHexadecimal;
+        } else if (Bytes.count > buffer_.size()) {
+            value_.skip = TSkipReason::BinaryTooLarge;
         } else {
-            Value.Action = TImportAction::WriteBinary;
-            Value.Data.assign(reinterpret_cast<const char*>(Buffer.data()), Bytes.Count);
+            value_.action = TImportAction::WriteBinary;
+            value_.data.assign(reinterpret_cast<const char*>(buffer_.data()), Bytes.count);
         }
     }
 
-    TImportReceiver& Receiver;
-    const std::string Drives;
-    std::string ProductKeyPath;
-    std::string ScopeName;
-    cfgDataScope Scope = cfgPerUserRoam;
-    std::string KeyName;
-    std::string Section;
-    std::string KeyPath;  // where the key's values land, for messages
-    TImportValue Value;
-    std::array<uint8_t, MaxBinaryValueSize> Buffer{};
+    TImportReceiver& receiver_;
+    const std::string drives_;
+    std::string productKeyPath_;
+    std::string scopeName_;
+    cfgDataScope scope_ = cfgPerUserRoam;
+    std::string keyName_;
+    std::string section_;
+    std::string keyPath_;  // where the key's values land, for messages
+    TImportValue value_;
+    std::array<uint8_t, MaxBinaryValueSize> buffer_{};
 };
 
 // The name of the product the document belongs to when it is not ours; empty when it is ours.
@@ -236,20 +236,20 @@ TImportResult ReadPrefsXML(const std::string& FileName, TImportReceiver& Receive
         const std::string Owner = ForeignOwner(Document);
         if (!Owner.empty()) {
             const std::string Shown = ReplaceAll(ReplaceAll(Owner, kOwnerSuffix, ""), "_", " ");
-            Result.Outcome = TImportOutcome::Refused;
-            Result.Message = kBelongsTo + Shown + "\r\n" + kNotCompatibleWith + AppProductName + ".";
+            Result.outcome = TImportOutcome::Refused;
+            Result.message = kBelongsTo + Shown + "\r\n" + kNotCompatibleWith + AppProductName + ".";
             return Result;
         }
         Import.ImportRootChildren(Document.documentElement());
     } catch (const std::exception& Error) {
-        Result.Outcome = TImportOutcome::Failed;
-        Result.Message = FailureText(Error.what(), FileName);
+        Result.outcome = TImportOutcome::Failed;
+        Result.message = FailureText(Error.what(), FileName);
     }
     return Result;
 }
 
 std::string BinaryTooLargeText(const TImportValue& Value) {
-    return kBinaryTooLargeHead + Value.Name + kBinaryTooLargeIn + Value.KeyPath + kBinaryTooLargeTail;
+    return kBinaryTooLargeHead + Value.name + kBinaryTooLargeIn + Value.keyPath + kBinaryTooLargeTail;
 }
 
 void ShowImportMessage(const std::string& Text) {
@@ -257,21 +257,21 @@ void ShowImportMessage(const std::string& Text) {
                              platform::BoxOwner::ForegroundWindow);
 }
 
-bool TStoreReceiver::OpenKey(cfgDataScope Scope, const std::string& Key) { return Store.OpenPref(Scope, Key, true, false); }
+bool TStoreReceiver::OpenKey(cfgDataScope Scope, const std::string& Key) { return store_.OpenPref(Scope, Key, true, false); }
 
-void TStoreReceiver::CloseKey() { Store.ClosePref(); }
+void TStoreReceiver::CloseKey() { store_.ClosePref(); }
 
 void TStoreReceiver::Value(const TImportValue& Value) {
-    switch (Value.Action) {
-        case TImportAction::WriteInteger: Store.SetPrefInteger(Value.Section, Value.Name, Value.Integer); break;
-        case TImportAction::WriteBoolean: Store.SetPrefBooleanProc(Value.Section, Value.Name, Value.Integer != 0); break;
-        case TImportAction::WriteString: Store.SetPrefString(Value.Section, Value.Name, Value.Data); break;
+    switch (Value.action) {
+        case TImportAction::WriteInteger: store_.SetPrefInteger(Value.section, Value.name, Value.integer); break;
+        case TImportAction::WriteBoolean: store_.SetPrefBooleanProc(Value.section, Value.name, Value.integer != 0); break;
+        case TImportAction::WriteString: store_.SetPrefString(Value.section, Value.name, Value.data); break;
         case TImportAction::WriteBinary:
-            Store.SetPrefBinaryProc(Value.Section, Value.Name, Value.Data.data(), static_cast<int32_t>(Value.Data.size()));
+            store_.SetPrefBinaryProc(Value.section, Value.name, Value.data.data(), static_cast<int32_t>(Value.data.size()));
             break;
-        case TImportAction::DeleteValue: Store.DeletePrefValue(Value.Section, Value.Name); break;
+        case TImportAction::DeleteValue: store_.DeletePrefValue(Value.section, Value.name); break;
         case TImportAction::Skip:
-            if (Value.Skip == TSkipReason::BinaryTooLarge) ShowImportMessage(BinaryTooLargeText(Value));
+            if (Value.skip == TSkipReason::BinaryTooLarge) ShowImportMessage(BinaryTooLargeText(Value));
             break;
     }
 }
@@ -285,6 +285,6 @@ bool ImportPrefsXML(const std::string& FileName) {
     }
     TStoreReceiver Store(*ConfigMgr);
     const TImportResult Result = ReadPrefsXML(Name, Store, LogicalDrives);
-    if (!Result.Message.empty()) ShowImportMessage(Result.Message);
-    return Result.Outcome != TImportOutcome::Failed;
+    if (!Result.message.empty()) ShowImportMessage(Result.message);
+    return Result.outcome != TImportOutcome::Failed;
 }

@@ -31,8 +31,8 @@ std::string UnquotedFileName(const std::string& FileName);
 enum class TImportOutcome : uint8_t { Imported, Refused, Failed };
 
 struct TImportResult {
-    TImportOutcome Outcome = TImportOutcome::Imported;
-    std::string Message;  // the import's message for a refused or failed file, as its box shows it
+    TImportOutcome outcome = TImportOutcome::Imported;
+    std::string message;  // the import's message for a refused or failed file, as its box shows it
 };
 
 // Reads the file (a name in the system's syntax, without quotes) with the import's rules and hands

@@ -15,20 +15,20 @@ enum class TImportAction : uint8_t { WriteInteger, WriteBoolean, WriteString, Wr
 enum class TSkipReason : uint8_t { None, NoType, UnknownType, NotHexadecimal, BinaryTooLarge };
 
 struct TImportValue {
-    cfgDataScope Scope = cfgPerUserRoam;
-    std::string ScopeElement;  // the scope element's name as the file has it
-    std::string KeyName;       // the decoded key name; cfgAllKeyName for the product key itself
-    std::string Section;       // the subkey below the product key; empty for the product key
-    std::string KeyPath;       // the key path the value lands in (messages and reports)
-    std::string Name;          // the decoded value name
-    std::string Type;          // the type attribute as written; empty without one
-    bool TextElement = false;  // whether the element held exactly one text node
-    std::string Text;          // the decoded text
-    TImportAction Action = TImportAction::Skip;
-    TSkipReason Skip = TSkipReason::None;
-    int32_t Integer = 0;       // the integer, or 0 and 1 for a boolean
-    std::string Data;          // the string as written, or the binary value's bytes
-    size_t BinaryCount = 0;    // the byte count the text gives, also for one too large to import
+    cfgDataScope scope = cfgPerUserRoam;
+    std::string scopeElement;  // the scope element's name as the file has it
+    std::string keyName;       // the decoded key name; cfgAllKeyName for the product key itself
+    std::string section;       // the subkey below the product key; empty for the product key
+    std::string keyPath;       // the key path the value lands in (messages and reports)
+    std::string name;          // the decoded value name
+    std::string type;          // the type attribute as written; empty without one
+    bool textElement = false;  // whether the element held exactly one text node
+    std::string text;          // the decoded text
+    TImportAction action = TImportAction::Skip;
+    TSkipReason skip = TSkipReason::None;
+    int32_t integer = 0;       // the integer, or 0 and 1 for a boolean
+    std::string data;          // the string as written, or the binary value's bytes
+    size_t binaryCount = 0;    // the byte count the text gives, also for one too large to import
 };
 
 class TImportReceiver {
@@ -53,11 +53,11 @@ public:
 // binary value over the size limit is reported in the import's message box.
 class TStoreReceiver : public TImportReceiver {
 public:
-    explicit TStoreReceiver(TConfigBase& Store) : Store(Store) {}
+    explicit TStoreReceiver(TConfigBase& Store) : store_(Store) {}
     bool OpenKey(cfgDataScope Scope, const std::string& Key) override;
     void CloseKey() override;
     void Value(const TImportValue& Value) override;
 
 private:
-    TConfigBase& Store;
+    TConfigBase& store_;
 };

@@ -45,8 +45,8 @@ constexpr char kFilesSectionPart[] = "FILES";
 constexpr char kFileValuePart[] = "FILE ";
 
 struct ScopeName {
-    const char* Name;
-    cfgDataScope Scope;
+    const char* name;
+    cfgDataScope scope;
 };
 constexpr std::array<ScopeName, 3> kScopeNames = {{
     {"PerUserRoam", cfgPerUserRoam},
@@ -147,14 +147,14 @@ THexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize
         if (encoding::hexDigitValue(c) >= 0) ++Digits;
     }
     THexBytes Result;
-    Result.Count = Length / 2;
-    if (Digits / 2 != Result.Count) return Result;
-    Result.Valid = true;
-    if (Result.Count > BufferSize) return Result;
+    Result.count = Length / 2;
+    if (Digits / 2 != Result.count) return Result;
+    Result.valid = true;
+    if (Result.count > BufferSize) return Result;
     size_t Written = 0;
     int High = -1;
     for (const char c : Text) {
-        if (Written == Result.Count) break;
+        if (Written == Result.count) break;
         const int Digit = encoding::hexDigitValue(c);
         if (Digit < 0) continue;
         if (High < 0) {
@@ -169,7 +169,7 @@ THexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize
 
 cfgDataScope ScopeFromName(const std::string& Name) {
     for (const ScopeName& Row : kScopeNames)
-        if (Name == Row.Name) return Row.Scope;
+        if (Name == Row.name) return Row.scope;
     return cfgPerUserRoam;
 }
 
@@ -217,14 +217,14 @@ bool PathDriveAvailable(const std::string& Path, const std::string& Letters) {
 
 bool IsScopeElementName(const std::string& Name) {
     for (const ScopeName& Row : kScopeNames)
-        if (Name == Row.Name) return true;
+        if (Name == Row.name) return true;
     return false;
 }
 
 std::string ScopeElementName(cfgDataScope Scope) {
     for (const ScopeName& Row : kScopeNames)
-        if (Scope == Row.Scope) return Row.Name;
-    return kScopeNames[0].Name;
+        if (Scope == Row.scope) return Row.name;
+    return kScopeNames[0].name;
 }
 
 std::optional<std::string> EncodeName(const std::string& Name) {

@@ -43,8 +43,8 @@ std::optional<int32_t> ParseIntegerText(const std::string& Text);
 // bytes, high nibble first, are written to Buffer only when they fit in BufferSize; Count is the
 // byte count either way.
 struct THexBytes {
-    bool Valid = false;
-    size_t Count = 0;
+    bool valid = false;
+    size_t count = 0;
 };
 THexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize);
 

@@ -18,9 +18,9 @@ constexpr uint32_t kStoreMessageStyle = platform::kMbOk | platform::kMbIconError
 
 // The texts of one public write or delete operation.
 struct OperationTexts {
-    const char* NotOpen;
-    const char* Prefix;
-    const char* CaptionSuffix;
+    const char* notOpen;
+    const char* prefix;
+    const char* captionSuffix;
 };
 
 constexpr OperationTexts kSetPrefInteger{"Error writing integer to preferences: SetPrefInteger", "SetPrefInteger: ",
@@ -55,10 +55,10 @@ void showStoreError(const std::string& Text, const std::string& Caption, platfor
 template <class Entry, class Result, class Call>
 Result runOperation(const OperationTexts& Texts, const Entry& TableEntry, Result OnFailure, Call&& Invoke) {
     try {
-        if (!TableEntry) throw EStoreError(Texts.NotOpen);
+        if (!TableEntry) throw EStoreError(Texts.notOpen);
         return Invoke();
     } catch (const std::exception& Error) {
-        showStoreError(Texts.Prefix + messageOf(Error), std::string(AppExeName) + Texts.CaptionSuffix,
+        showStoreError(Texts.prefix + messageOf(Error), std::string(AppExeName) + Texts.captionSuffix,
                        platform::BoxOwner::None);
     }
     return OnFailure;

@@ -110,34 +110,34 @@ int32_t DecodeBinary(const std::string& Name, const reg::Value& Value, void* Buf
     return static_cast<int32_t>(Bytes.size());
 }
 
-TRegistryHandle::TRegistryHandle() : RootHandle_(Root_) {}
+TRegistryHandle::TRegistryHandle() : rootHandle_(root_) {}
 TRegistryHandle::~TRegistryHandle() = default;
 
 void TRegistryHandle::SetRootKey(TRegistryRoot Root) {
-    if (Root == Root_) return;
+    if (Root == root_) return;
     CloseKey();
-    Root_ = Root;
-    RootHandle_ = reg::Key(Root);
+    root_ = Root;
+    rootHandle_ = reg::Key(Root);
 }
 
 const reg::Key& TRegistryHandle::Base(const std::string& Key, std::string& Relative) const {
     if (!Key.empty() && Key.front() == '\\') {
         Relative = Key.substr(1);
-        return RootHandle_;
+        return rootHandle_;
     }
     Relative = Key;
-    return Current_.isOpen() ? Current_ : RootHandle_;
+    return current_.isOpen() ? current_ : rootHandle_;
 }
 
 bool TRegistryHandle::OpenKey(const std::string& Key, bool CanCreate) {
     std::string Relative;
     const reg::Key& From = Base(Key, Relative);
     reg::Key Opened;
-    const platform::Status Result = CanCreate && !Key.empty() ? reg::createKey(From, Relative, Access_, Opened)
-                                                              : reg::openKey(From, Relative, Access_, Opened);
-    LastOpenError_ = Result.error;
+    const platform::Status Result = CanCreate && !Key.empty() ? reg::createKey(From, Relative, access_, Opened)
+                                                              : reg::openKey(From, Relative, access_, Opened);
+    lastOpenError_ = Result.error;
     if (!Result.ok()) return false;
-    Current_ = std::move(Opened);
+    current_ = std::move(Opened);
     return true;
 }
 
@@ -145,28 +145,28 @@ bool TRegistryHandle::OpenKeyReadOnly(const std::string& Key) {
     std::string Relative;
     const reg::Key& From = Base(Key, Relative);
     for (uint32_t Rights : kReadOnlyRights) {
-        const uint32_t Wanted = Rights | (Access_ & reg::kKeyWow64Res);
+        const uint32_t Wanted = Rights | (access_ & reg::kKeyWow64Res);
         reg::Key Opened;
-        LastOpenError_ = reg::openKey(From, Relative, Wanted, Opened).error;
-        if (LastOpenError_ == 0) {
-            Access_ = Wanted;
-            Current_ = std::move(Opened);
+        lastOpenError_ = reg::openKey(From, Relative, Wanted, Opened).error;
+        if (lastOpenError_ == 0) {
+            access_ = Wanted;
+            current_ = std::move(Opened);
             return true;
         }
         // Lesser rights are for a key the user may not read fully; they cannot find a missing one.
-        if (LastOpenError_ == platform::kErrorFileNotFound) break;
+        if (lastOpenError_ == platform::kErrorFileNotFound) break;
     }
     return false;
 }
 
 void TRegistryHandle::CloseKey() {
-    Current_.close();
+    current_.close();
 }
 
 std::optional<reg::Value> TRegistryHandle::ReadValue(const std::string& Name) const {
-    if (!Current_.isOpen()) return std::nullopt;
+    if (!current_.isOpen()) return std::nullopt;
     reg::Value Value;
-    const platform::Status Result = reg::queryValue(Current_, Name, Value);
+    const platform::Status Result = reg::queryValue(current_, Name, Value);
     if (Result.error == platform::kErrorFileNotFound) return std::nullopt;
     if (!Result.ok()) raise(kGetFailed, Name);
     return Value;
@@ -174,14 +174,14 @@ std::optional<reg::Value> TRegistryHandle::ReadValue(const std::string& Name) co
 
 std::optional<reg::Value> TRegistryHandle::FindValue(const std::string& Name) const {
     reg::Value Value;
-    if (!Current_.isOpen() || !reg::queryValue(Current_, Name, Value).ok()) return std::nullopt;
+    if (!current_.isOpen() || !reg::queryValue(current_, Name, Value).ok()) return std::nullopt;
     return Value;
 }
 
 bool TRegistryHandle::ValueExists(const std::string& Name) const { return FindValue(Name).has_value(); }
 
 void TRegistryHandle::WriteInteger(const std::string& Name, int32_t Value) {
-    if (!reg::setValue(Current_, Name, reg::kRegDword, dwordBytes(static_cast<uint32_t>(Value))).ok())
+    if (!reg::setValue(current_, Name, reg::kRegDword, dwordBytes(static_cast<uint32_t>(Value))).ok())
         raise(kSetFailed, Name);
 }
 
@@ -190,22 +190,22 @@ void TRegistryHandle::WriteBool(const std::string& Name, bool Value) { WriteInte
 void TRegistryHandle::WriteString(const std::string& Name, const std::string& Value) {
     std::string Data = Value;
     Data.push_back('\0');
-    if (!reg::setValue(Current_, Name, reg::kRegSz, Data).ok()) raise(kSetFailed, Name);
+    if (!reg::setValue(current_, Name, reg::kRegSz, Data).ok()) raise(kSetFailed, Name);
 }
 
 void TRegistryHandle::WriteBinaryData(const std::string& Name, const void* Buffer, int32_t Size) {
     if (Size < 0 || (Size > 0 && Buffer == nullptr)) raise(kSetFailed, Name);
     const std::string_view Data(Size > 0 ? static_cast<const char*>(Buffer) : "", static_cast<size_t>(Size));
-    if (!reg::setValue(Current_, Name, reg::kRegBinary, Data).ok()) raise(kSetFailed, Name);
+    if (!reg::setValue(current_, Name, reg::kRegBinary, Data).ok()) raise(kSetFailed, Name);
 }
 
-bool TRegistryHandle::DeleteValue(const std::string& Name) { return reg::deleteValue(Current_, Name).ok(); }
+bool TRegistryHandle::DeleteValue(const std::string& Name) { return reg::deleteValue(current_, Name).ok(); }
 
 bool TRegistryHandle::DeleteKey(const std::string& Key) {
     std::string Relative;
     const reg::Key& From = Base(Key, Relative);
     if (Relative.find_first_not_of('\\') == std::string::npos) return false;
-    const uint32_t ListRights = reg::kKeyEnumerateSubKeys | (Access_ & reg::kKeyWow64Res);
+    const uint32_t ListRights = reg::kKeyEnumerateSubKeys | (access_ & reg::kKeyWow64Res);
     return deleteTree(From, Relative, ListRights, TreeFailures::Ignore, 0).ok();
 }
 
@@ -215,7 +215,7 @@ platform::Status DeleteKeyTree(const reg::Key& From, const std::string& Path) {
 
 std::vector<std::string> TRegistryHandle::GetValueNames() const {
     std::vector<std::string> Names;
-    if (Current_.isOpen() && !reg::valueNames(Current_, Names).ok()) Names.clear();
+    if (current_.isOpen() && !reg::valueNames(current_, Names).ok()) Names.clear();
     return Names;
 }
 

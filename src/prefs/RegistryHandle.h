@@ -20,13 +20,13 @@ public:
     TRegistryHandle(const TRegistryHandle&) = delete;
     TRegistryHandle& operator=(const TRegistryHandle&) = delete;
 
-    TRegistryRoot RootKey() const { return Root_; }
+    TRegistryRoot RootKey() const { return root_; }
     // Changing the root closes the current key.
     void SetRootKey(TRegistryRoot Root);
 
-    bool HasCurrentKey() const { return Current_.isOpen(); }
+    bool HasCurrentKey() const { return current_.isOpen(); }
     // The registry's error number from the last open, 0 after a success.
-    uint32_t LastOpenError() const { return LastOpenError_; }
+    uint32_t LastOpenError() const { return lastOpenError_; }
 
     // A Key starting with a backslash is taken from the root; any other from the current key when
     // there is one, else from the root. A successful open makes the key current (closing the old
@@ -69,11 +69,11 @@ private:
     // The key a path starts from, and the path below it.
     const platform::registry::Key& Base(const std::string& Key, std::string& Relative) const;
 
-    TRegistryRoot Root_ = TRegistryRoot::CurrentUser;
-    platform::registry::Key RootHandle_;
-    uint32_t Access_ = platform::registry::kKeyAllAccess;
-    platform::registry::Key Current_;
-    uint32_t LastOpenError_ = 0;
+    TRegistryRoot root_ = TRegistryRoot::CurrentUser;
+    platform::registry::Key rootHandle_;
+    uint32_t access_ = platform::registry::kKeyAllAccess;
+    platform::registry::Key current_;
+    uint32_t lastOpenError_ = 0;
 };
 
 // The typed decoding of a value already fetched. A value of another type (or a binary value

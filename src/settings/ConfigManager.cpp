@@ -11,8 +11,8 @@ std::unique_ptr<TConfigManager> ConfigMgr;
 namespace {
 
 struct DispatchStep {
-    uint8_t SectionCode;
-    void (TConfigManager::*Save)();
+    uint8_t sectionCode;
+    void (TConfigManager::*save)();
 };
 
 // The order in which code 0 saves every group. A code other than 0 matches one step, or two for
@@ -49,7 +49,7 @@ TConfigManager::~TConfigManager() = default;
 
 void TConfigManager::saveSettings(uint8_t SectionCode) {
     for (const DispatchStep& Step : kDispatchOrder)
-        if (SectionCode == scAll || SectionCode == Step.SectionCode) (this->*Step.Save)();
+        if (SectionCode == scAll || SectionCode == Step.sectionCode) (this->*Step.save)();
 }
 
 void TConfigManager::saveActivation() { saveGroup(*this, activationGroup(*this)); }

@@ -27,4 +27,4 @@ int32_t fontStyleToInt(FontStyles Style) {
     return Result;
 }
 
-FontDescription::FontDescription() : Name(kDefaultFontName), Size(kDefaultFontSize), Color(kWindowTextColour) {}
+FontDescription::FontDescription() : name_(kDefaultFontName), size_(kDefaultFontSize), color_(kWindowTextColour) {}

@@ -18,13 +18,13 @@ public:
     FontStyles(std::initializer_list<FontStyle> Styles) {
         for (FontStyle Style : Styles) include(Style);
     }
-    void include(FontStyle Style) { Bits |= bit(Style); }
-    bool contains(FontStyle Style) const { return (Bits & bit(Style)) != 0; }
+    void include(FontStyle Style) { bits_ |= bit(Style); }
+    bool contains(FontStyle Style) const { return (bits_ & bit(Style)) != 0; }
     bool operator==(const FontStyles&) const = default;
 
 private:
     static uint8_t bit(FontStyle Style) { return static_cast<uint8_t>(1u << static_cast<unsigned>(Style)); }
-    uint8_t Bits = 0;
+    uint8_t bits_ = 0;
 };
 
 // The stored style number: 1 bold, 2 underline, 4 italic, 8 strikeout. Stored files depend on
@@ -36,19 +36,19 @@ public:
     // The platform's default dialog font in the window-text colour, without style.
     FontDescription();
 
-    const std::string& name() const { return Name; }
-    int32_t size() const { return Size; }  // in points
-    ColourValue color() const { return Color; }
-    FontStyles style() const { return Style; }
+    const std::string& name() const { return name_; }
+    int32_t size() const { return size_; }  // in points
+    ColourValue color() const { return color_; }
+    FontStyles style() const { return style_; }
 
-    void setName(std::string Value) { Name = std::move(Value); }
-    void setSize(int32_t Value) { Size = Value; }
-    void setColor(ColourValue Value) { Color = Value; }
-    void setStyle(FontStyles Value) { Style = Value; }
+    void setName(std::string Value) { name_ = std::move(Value); }
+    void setSize(int32_t Value) { size_ = Value; }
+    void setColor(ColourValue Value) { color_ = Value; }
+    void setStyle(FontStyles Value) { style_ = Value; }
 
 private:
-    std::string Name;
-    int32_t Size;
-    ColourValue Color;
-    FontStyles Style;
+    std::string name_;
+    int32_t size_;
+    ColourValue color_;
+    FontStyles style_;
 };

@@ -22,7 +22,7 @@ cfgDataScope GroupScopeOf(const std::string& Section) {
     const std::string Wanted = platform::ansiUpperCase(Section);
     for (const GroupBuilder Build : kGroups) {
         const SaveGroup Group = Build(Defaults);
-        if (platform::ansiUpperCase(Group.Section) == Wanted) return Group.Scope;
+        if (platform::ansiUpperCase(Group.section) == Wanted) return Group.scope;
     }
     return cfgPerUserRoam;
 }

@@ -38,9 +38,9 @@ bool oldListRemains(TConfigManager& Store, const std::string& Section) {
 // the group stops with an error that names the subkey.
 void replaceList(TConfigManager& Store, const SaveGroup& Group) {
     if (Store.OpenPref(cfgPerUserRoam, ProductKey, true, false)) {
-        const bool Remains = !Store.DeletePrefKey(Group.Section) && oldListRemains(Store, Group.Section);
+        const bool Remains = !Store.DeletePrefKey(Group.section) && oldListRemains(Store, Group.section);
         if (Store.IsOpen()) Store.ClosePref();
-        if (Remains) throw EStoreError(kOldListRemains + Group.Section);
+        if (Remains) throw EStoreError(kOldListRemains + Group.section);
     }
     saveGroup(Store, Group);
 }

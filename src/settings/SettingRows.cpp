@@ -8,24 +8,24 @@ namespace {
 // Closes the store when the group ends, whether its writes finished or one of them raised.
 class CloseOnExit {
 public:
-    explicit CloseOnExit(TConfigBase& Store) : Store(Store) {}
-    ~CloseOnExit() { Store.ClosePref(); }
+    explicit CloseOnExit(TConfigBase& Store) : store_(Store) {}
+    ~CloseOnExit() { store_.ClosePref(); }
     CloseOnExit(const CloseOnExit&) = delete;
     CloseOnExit& operator=(const CloseOnExit&) = delete;
 
 private:
-    TConfigBase& Store;
+    TConfigBase& store_;
 };
 
 void writeRow(TConfigBase& Store, const std::string& Section, const SettingRow& Row) {
-    switch (Row.Kind) {
-        case SettingKind::Flag: Store.SetPrefBooleanProc(Section, Row.Key, std::get<bool>(Row.Value)); break;
+    switch (Row.kind) {
+        case SettingKind::Flag: Store.SetPrefBooleanProc(Section, Row.key, std::get<bool>(Row.value)); break;
         case SettingKind::Number:
         case SettingKind::Colour:
-        case SettingKind::SmallEnum: Store.SetPrefInteger(Section, Row.Key, std::get<int32_t>(Row.Value)); break;
+        case SettingKind::SmallEnum: Store.SetPrefInteger(Section, Row.key, std::get<int32_t>(Row.value)); break;
         case SettingKind::Text:
-        case SettingKind::ShortText: Store.SetPrefString(Section, Row.Key, std::get<std::string>(Row.Value)); break;
-        case SettingKind::PathText: Store.SetPrefPath(Section, Row.Key, std::get<std::string>(Row.Value)); break;
+        case SettingKind::ShortText: Store.SetPrefString(Section, Row.key, std::get<std::string>(Row.value)); break;
+        case SettingKind::PathText: Store.SetPrefPath(Section, Row.key, std::get<std::string>(Row.value)); break;
     }
 }
 
@@ -38,12 +38,12 @@ SettingRow pathText(std::string Key, const std::string& Value) {
 }
 
 SettingRow onlyWhen(bool Condition, SettingRow Row) {
-    Row.Written = Condition;
+    Row.written = Condition;
     return Row;
 }
 
 SettingRow inRootSection(SettingRow Row) {
-    Row.InRootSection = true;
+    Row.inRootSection = true;
     return Row;
 }
 
@@ -54,12 +54,12 @@ SaveGroup sectionGroup(uint8_t SectionCode, std::vector<SettingRow> Rows) {
 std::string groupKeyPath(const std::string& Section) { return std::string(ProductKey) + "\\" + Section; }
 
 void writeRows(TConfigBase& Store, const SaveGroup& Group) {
-    for (const SettingRow& Row : Group.Rows)
-        if (Row.Written) writeRow(Store, Row.InRootSection ? SectionNames[scRoot] : Group.Section, Row);
+    for (const SettingRow& Row : Group.rows)
+        if (Row.written) writeRow(Store, Row.inRootSection ? SectionNames[scRoot] : Group.section, Row);
 }
 
 void saveGroup(TConfigBase& Store, const SaveGroup& Group) {
-    if (!Store.OpenPref(Group.Scope, groupKeyPath(Group.Section), true, false)) return;
+    if (!Store.OpenPref(Group.scope, groupKeyPath(Group.section), true, false)) return;
     CloseOnExit Closer(Store);
     writeRows(Store, Group);
 }

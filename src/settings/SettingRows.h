@@ -17,11 +17,11 @@
 enum class SettingKind : uint8_t { Flag, Number, Colour, SmallEnum, Text, PathText, ShortText };
 
 struct SettingRow {
-    std::string Key;
-    SettingKind Kind;
-    std::variant<bool, int32_t, std::string> Value;
-    bool Written = true;         // false for a conditional value whose condition does not hold
-    bool InRootSection = false;  // written with the empty section argument of the product key
+    std::string key;
+    SettingKind kind;
+    std::variant<bool, int32_t, std::string> value;
+    bool written = true;         // false for a conditional value whose condition does not hold
+    bool inRootSection = false;  // written with the empty section argument of the product key
 };
 
 // Row builders. Each takes exactly its field's type, so a table cannot write a field as the
@@ -51,9 +51,9 @@ SettingRow onlyWhen(bool Condition, SettingRow Row);
 SettingRow inRootSection(SettingRow Row);
 
 struct SaveGroup {
-    cfgDataScope Scope;
-    std::string Section;  // the subkey below the product key and the section argument
-    std::vector<SettingRow> Rows;
+    cfgDataScope scope;
+    std::string section;  // the subkey below the product key and the section argument
+    std::vector<SettingRow> rows;
 };
 
 // A roaming group named after its section code.

@@ -17,16 +17,16 @@ template <size_t Capacity>
 class ShortText {
 public:
     ShortText() = default;
-    ShortText(std::string_view Value) : Text(Value.substr(0, Capacity)) {}
+    ShortText(std::string_view Value) : text_(Value.substr(0, Capacity)) {}
     ShortText& operator=(std::string_view Value) {
-        Text = Value.substr(0, Capacity);
+        text_ = Value.substr(0, Capacity);
         return *this;
     }
 
-    const std::string& str() const { return Text; }
+    const std::string& str() const { return text_; }
 
 private:
-    std::string Text;
+    std::string text_;
 };
 
 // The editor's open files, in order; saved as the "Files" list.

@@ -25,8 +25,8 @@ constexpr size_t kFileVersionLSOffset = 12;
 constexpr size_t kFileFlagsOffset = 28;
 
 struct FileFlagName {
-    uint32_t Bit;
-    const char* Text;
+    uint32_t bit;
+    const char* text;
 };
 // The debug flag is reported as Test.
 constexpr FileFlagName kFileFlagNames[] = {
@@ -36,9 +36,9 @@ constexpr FileFlagName kFileFlagNames[] = {
 constexpr char kFileFlagsSuffix[] = " version";
 
 struct FixedFileInfo {
-    uint32_t FileVersionMS;
-    uint32_t FileVersionLS;
-    uint32_t FileFlags;
+    uint32_t fileVersionMS;
+    uint32_t fileVersionLS;
+    uint32_t fileFlags;
 };
 
 uint32_t ReadU32(const std::vector<uint8_t>& Bytes, size_t Offset) {
@@ -100,7 +100,7 @@ std::string QueryStringItem(std::vector<uint8_t>& Block, const std::string& Item
 std::string DescribeFileFlags(uint32_t FileFlags) {
     std::string Text;
     for (const FileFlagName& Flag : kFileFlagNames)
-        if ((FileFlags & Flag.Bit) != 0) Text += Flag.Text;
+        if ((FileFlags & Flag.bit) != 0) Text += Flag.text;
     if (Text.empty()) return Text;
     return Text.substr(2) + kFileFlagsSuffix;
 }
@@ -120,19 +120,19 @@ std::string SplitOff(std::string& Rest) {
 TVersionInfo::TVersionInfo() { SetFileName(platform::programPath()); }
 
 void TVersionInfo::SetFileName(const std::string& Value) {
-    if (Value == FFileName) return;
-    FFileName = Value;
+    if (Value == fileName_) return;
+    fileName_ = Value;
     ReadResource();
 }
 
 // A file without a version resource clears the texts of the file read before, so that they never
 // describe a module they do not come from.
 void TVersionInfo::ReadResource() {
-    FResource = {};
-    FTexts = {};
+    resource_ = {};
+    texts_ = {};
     std::vector<uint8_t> Block;
-    if (!platform::readVersionInfo(FFileName, Block).ok()) return;
-    FResource = std::move(Block);
+    if (!platform::readVersionInfo(fileName_, Block).ok()) return;
+    resource_ = std::move(Block);
 
     static constexpr struct {
         const char* Name;
@@ -149,20 +149,20 @@ void TVersionInfo::ReadResource() {
         {"ProductVersion", &Texts::ProductVersion},
         {"Comments", &Texts::Comments},
     };
-    for (const auto& Item : kStringItems) FTexts.*Item.Field = QueryStringItem(FResource, Item.Name);
+    for (const auto& Item : kStringItems) texts_.*Item.Field = QueryStringItem(resource_, Item.Name);
 
-    const auto Fixed = QueryFixedFileInfo(FResource);
+    const auto Fixed = QueryFixedFileInfo(resource_);
     if (Fixed) {
-        FTexts.FileFlagsText = DescribeFileFlags(Fixed->FileFlags);
-        FTexts.MajorVersion = std::to_string(Fixed->FileVersionMS >> 16);
-        FTexts.MinorVersion = std::to_string(Fixed->FileVersionMS & 0xFFFF);
-        FTexts.Release = std::to_string(Fixed->FileVersionLS >> 16);
-        FTexts.Build = std::to_string(Fixed->FileVersionLS & 0xFFFF);
-    } else if (!FTexts.FileVersion.empty()) {
-        std::string Rest = FTexts.FileVersion;
-        FTexts.MajorVersion = SplitOff(Rest);
-        FTexts.MinorVersion = SplitOff(Rest);
-        FTexts.Release = SplitOff(Rest);
-        FTexts.Build = Rest;
+        texts_.FileFlagsText = DescribeFileFlags(Fixed->fileFlags);
+        texts_.MajorVersion = std::to_string(Fixed->fileVersionMS >> 16);
+        texts_.MinorVersion = std::to_string(Fixed->fileVersionMS & 0xFFFF);
+        texts_.Release = std::to_string(Fixed->fileVersionLS >> 16);
+        texts_.Build = std::to_string(Fixed->fileVersionLS & 0xFFFF);
+    } else if (!texts_.FileVersion.empty()) {
+        std::string Rest = texts_.FileVersion;
+        texts_.MajorVersion = SplitOff(Rest);
+        texts_.MinorVersion = SplitOff(Rest);
+        texts_.Release = SplitOff(Rest);
+        texts_.Build = Rest;
     }
 }

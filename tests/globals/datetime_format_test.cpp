@@ -154,8 +154,8 @@ TEST(DateTimeFormat, EveryRuleOfThePatternLanguage) {
 
 TEST(DateTimeFormat, ReferencesAreExpandedOneLevelDeep) {
     DateTimePatterns patterns = patternsOf("en-US");
-    patterns.ShortDate = "<d c t tt ddddd dddddd>";
-    patterns.LongTime = "{h:nn am/pm tt}";
+    patterns.shortDate = "<d c t tt ddddd dddddd>";
+    patterns.longTime = "{h:nn am/pm tt}";
     const struct {
         const char* name;
         const char* pattern;

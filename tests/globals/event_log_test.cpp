@@ -120,7 +120,7 @@ TEST_F(EventLog, EntriesAreAppendedWithTheirTimestamps) {
         LogEvent(row.message, row.withTimestamp);
         EXPECT_EQ(fileText(EventLogFileName), row.expected);
     }
-    EXPECT_EQ(EventLogTimeFormat, ProcessDateTimePatterns().LongDate + " h:mm:ss:zzz AMPM") << "the default is kept";
+    EXPECT_EQ(EventLogTimeFormat, ProcessDateTimePatterns().longDate + " h:mm:ss:zzz AMPM") << "the default is kept";
     ASSERT_EQ(sent.size(), 5u);
     EXPECT_EQ(sent[0].message, 33772u);
     EXPECT_EQ(sent[0].wParam, 2u);

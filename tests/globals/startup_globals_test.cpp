@@ -38,22 +38,22 @@ TEST(StartupGlobals, TimePatternsOfEachLocale) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.locale);
         const DateTimePatterns patterns = patternsOf(row.locale);
-        EXPECT_EQ(patterns.LongTime, row.longTime);
-        EXPECT_EQ(patterns.ShortTime, row.shortTime);
+        EXPECT_EQ(patterns.longTime, row.longTime);
+        EXPECT_EQ(patterns.shortTime, row.shortTime);
     }
 }
 
 TEST(StartupGlobals, WhatTheLocaleDoesNotGiveFallsBack) {
     const DateTimePatterns patterns = patternsFrom({});
-    EXPECT_EQ(patterns.DateSeparator, "/");
-    EXPECT_EQ(patterns.TimeSeparator, ":");
-    EXPECT_EQ(patterns.ShortDate, "m/d/yy");
-    EXPECT_EQ(patterns.LongDate, "mmmm d, yyyy");
-    EXPECT_EQ(patterns.AmText, "am");
-    EXPECT_EQ(patterns.PmText, "pm");
+    EXPECT_EQ(patterns.dateSeparator, "/");
+    EXPECT_EQ(patterns.timeSeparator, ":");
+    EXPECT_EQ(patterns.shortDate, "m/d/yy");
+    EXPECT_EQ(patterns.longDate, "mmmm d, yyyy");
+    EXPECT_EQ(patterns.amText, "am");
+    EXPECT_EQ(patterns.pmText, "pm");
     // No flags: the 12-hour clock, no leading zero, the marker at the end.
-    EXPECT_EQ(patterns.LongTime, "h:mm:ss AMPM");
-    EXPECT_EQ(patterns.ShortTime, "h:mm AMPM");
+    EXPECT_EQ(patterns.longTime, "h:mm:ss AMPM");
+    EXPECT_EQ(patterns.shortTime, "h:mm AMPM");
 }
 
 TEST(StartupGlobals, TheClockFlagsBuildTheTimePatterns) {
@@ -73,8 +73,8 @@ TEST(StartupGlobals, TheClockFlagsBuildTheTimePatterns) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const DateTimePatterns patterns = patternsFrom(row.items);
-        EXPECT_EQ(patterns.LongTime, row.longTime);
-        EXPECT_EQ(patterns.ShortTime, row.shortTime);
+        EXPECT_EQ(patterns.longTime, row.longTime);
+        EXPECT_EQ(patterns.shortTime, row.shortTime);
     }
 }
 
@@ -92,17 +92,17 @@ TEST(StartupGlobals, TheShortTimeIsTheTimeFormatWithoutItsEnd) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.timeFormat);
-        EXPECT_EQ(patternsFrom({{platform::kLocaleSTimeFormat, row.timeFormat}}).ShortTime, row.shortTime);
+        EXPECT_EQ(patternsFrom({{platform::kLocaleSTimeFormat, row.timeFormat}}).shortTime, row.shortTime);
     }
 }
 
 TEST(StartupGlobals, DayNamesStartOnSunday) {
     const DateTimePatterns patterns = patternsOf("en-US");
-    EXPECT_EQ(patterns.LongDayNames.front(), "Sunday");
-    EXPECT_EQ(patterns.LongDayNames.back(), "Saturday");
-    EXPECT_EQ(patterns.ShortDayNames[1], "Mon");
-    EXPECT_EQ(patterns.LongMonthNames.front(), "January");
-    EXPECT_EQ(patterns.ShortMonthNames.back(), "Dec");
+    EXPECT_EQ(patterns.longDayNames.front(), "Sunday");
+    EXPECT_EQ(patterns.longDayNames.back(), "Saturday");
+    EXPECT_EQ(patterns.shortDayNames[1], "Mon");
+    EXPECT_EQ(patterns.longMonthNames.front(), "January");
+    EXPECT_EQ(patterns.shortMonthNames.back(), "Dec");
 }
 
 TEST(StartupGlobals, DoubleByteCharactersOfPatternsAreQuoted) {
@@ -122,7 +122,7 @@ TEST(StartupGlobals, DoubleByteCharactersOfPatternsAreQuoted) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(patternsFrom({{kLocaleIDefaultAnsiCodePage, row.codePage}, {kLocaleSLongDate, row.longDate}}).LongDate,
+        EXPECT_EQ(patternsFrom({{kLocaleIDefaultAnsiCodePage, row.codePage}, {kLocaleSLongDate, row.longDate}}).longDate,
                   row.expected);
     }
 }
@@ -132,8 +132,8 @@ TEST(StartupGlobals, StartGlobalsTakesTheUsersLocaleAndClearsTheSeparatorFlag) {
     SetProcessDateTimePatterns({});
     StartGlobals();
     EXPECT_FALSE(LogSeparatorPending);
-    EXPECT_EQ(ProcessDateTimePatterns().ShortDate, platform::localeInfo(platform::kLocaleSShortDate));
-    EXPECT_FALSE(ProcessDateTimePatterns().LongTime.empty());
+    EXPECT_EQ(ProcessDateTimePatterns().shortDate, platform::localeInfo(platform::kLocaleSShortDate));
+    EXPECT_FALSE(ProcessDateTimePatterns().longTime.empty());
 }
 
 }  // namespace

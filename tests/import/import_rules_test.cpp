@@ -127,16 +127,16 @@ TEST(ImportRules, HexadecimalRule) {
         SCOPED_TRACE(row.name);
         std::vector<uint8_t> buffer(8, 0xEE);
         const THexBytes result = HexToBytes(row.text, buffer.data(), buffer.size());
-        EXPECT_EQ(result.Valid, row.valid);
+        EXPECT_EQ(result.valid, row.valid);
         if (!row.valid) {
             EXPECT_EQ(buffer, std::vector<uint8_t>(8, 0xEE));
             continue;
         }
-        ASSERT_EQ(result.Count, row.bytes.size());
-        EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + result.Count), row.bytes);
+        ASSERT_EQ(result.count, row.bytes.size());
+        EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + result.count), row.bytes);
         // Nothing beyond the bytes is touched.
-        EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + result.Count, buffer.end()),
-                  std::vector<uint8_t>(8 - result.Count, 0xEE));
+        EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + result.count, buffer.end()),
+                  std::vector<uint8_t>(8 - result.count, 0xEE));
     }
 }
 
@@ -144,15 +144,15 @@ TEST(ImportRules, HexadecimalRuleNeverWritesBeyondTheBuffer) {
     std::vector<uint8_t> buffer(MaxBinaryValueSize + 1, 0xEE);
     const std::string fits(2 * MaxBinaryValueSize, 'f');
     THexBytes result = HexToBytes(fits, buffer.data(), MaxBinaryValueSize);
-    EXPECT_TRUE(result.Valid);
-    EXPECT_EQ(result.Count, MaxBinaryValueSize);
+    EXPECT_TRUE(result.valid);
+    EXPECT_EQ(result.count, MaxBinaryValueSize);
     EXPECT_EQ(buffer[MaxBinaryValueSize - 1], 0xFF);
     EXPECT_EQ(buffer[MaxBinaryValueSize], 0xEE);
 
     std::fill(buffer.begin(), buffer.end(), 0xEE);
     result = HexToBytes(fits + "00", buffer.data(), MaxBinaryValueSize);
-    EXPECT_TRUE(result.Valid);
-    EXPECT_EQ(result.Count, MaxBinaryValueSize + 1);
+    EXPECT_TRUE(result.valid);
+    EXPECT_EQ(result.count, MaxBinaryValueSize + 1);
     EXPECT_EQ(buffer, std::vector<uint8_t>(MaxBinaryValueSize + 1, 0xEE));
 }
 

@@ -87,13 +87,13 @@ TEST_F(RegistryLayout, SavingEverythingWritesEverySubkeyWithItsValues) {
         updatesGroup(catalogue),    mainWinColumnsGroup(catalogue), usesGroup(catalogue),
         searchHistoryGroup(catalogue)};
     for (const SaveGroup& group : groups) {
-        for (const SettingRow& row : group.Rows) {
-            SCOPED_TRACE(group.Section + "|" + row.Key);
-            const auto subkey = layout.find(group.Section);
+        for (const SettingRow& row : group.rows) {
+            SCOPED_TRACE(group.section + "|" + row.key);
+            const auto subkey = layout.find(group.section);
             ASSERT_NE(subkey, layout.end());
-            const auto value = subkey->second.find(row.Key);
+            const auto value = subkey->second.find(row.key);
             ASSERT_NE(value, subkey->second.end());
-            EXPECT_EQ(value->second.first, registryTypeOf(row.Kind));
+            EXPECT_EQ(value->second.first, registryTypeOf(row.kind));
         }
     }
     EXPECT_EQ(layout.at("Startup").count("First Time"), 1u);

@@ -152,8 +152,8 @@ TEST_F(SaveGroups, EachGroupWritesItsTableInOrder) {
     for (const GroupCase& row : groupCases()) {
         SCOPED_TRACE(row.name);
         const SaveGroup group = row.build(catalogue);
-        EXPECT_EQ(group.Scope, row.scope);
-        EXPECT_EQ(group.Section, row.section);
+        EXPECT_EQ(group.scope, row.scope);
+        EXPECT_EQ(group.section, row.section);
         EXPECT_EQ(writesOf(group), row.writes);
     }
     EXPECT_TRUE(boxes.boxes().empty());
@@ -161,7 +161,7 @@ TEST_F(SaveGroups, EachGroupWritesItsTableInOrder) {
 
 TEST_F(SaveGroups, MainWindowColumnsGoBelowTheRunningProgramsName) {
     const SaveGroup group = mainWinColumnsGroup(catalogue);
-    EXPECT_EQ(group.Section, "Windows\\settings_tests_MainWin");
+    EXPECT_EQ(group.section, "Windows\\settings_tests_MainWin");
     std::vector<std::string> expected;
     for (int i = 1; i <= 7; ++i)
         expected.push_back("int Windows\\settings_tests_MainWin|Col " + std::to_string(i) + "=" +

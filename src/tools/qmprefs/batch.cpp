@@ -17,19 +17,19 @@ constexpr char kCommitFailed[] = "qmprefs: the registry transaction could not be
 }  // namespace
 
 TWriteBatch::~TWriteBatch() {
-    if (Open) (void)reg::endBatch(false);
+    if (open_) (void)reg::endBatch(false);
 }
 
 std::string TWriteBatch::Begin() {
     const platform::Status Status = reg::beginBatch();
     if (Status.error == platform::kErrorNotSupported) return kNotAvailable;
     if (!Status.ok()) return kBeginFailed + std::to_string(Status.error) + ").";
-    Open = true;
+    open_ = true;
     return {};
 }
 
 std::string TWriteBatch::End(bool Commit) {
-    Open = false;
+    open_ = false;
     const platform::Status Status = reg::endBatch(Commit);
     if (!Status.ok()) return kCommitFailed + std::to_string(Status.error) + ").";
     return {};

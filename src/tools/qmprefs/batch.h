@@ -18,5 +18,5 @@ public:
     std::string End(bool Commit);
 
 private:
-    bool Open = false;
+    bool open_ = false;
 };

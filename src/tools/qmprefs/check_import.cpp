@@ -20,11 +20,11 @@ constexpr char kMachineFallBack[] =
 // What a person rarely means although the rules take it without a word.
 std::vector<std::string> valueWarnings(const TImportValue& Value) {
     std::vector<std::string> Warnings;
-    const bool Numeric = Value.Action == TImportAction::WriteInteger || Value.Action == TImportAction::WriteBoolean;
-    if (Numeric && !ParseIntegerText(Value.Text))
-        Warnings.push_back("\"" + Value.KeyName + "\\" + Value.Name + "\": " +
-                           (Value.Text.empty() ? std::string("the text is empty")
-                                               : "the text \"" + Value.Text + "\" is not an integer the rules read") +
+    const bool Numeric = Value.action == TImportAction::WriteInteger || Value.action == TImportAction::WriteBoolean;
+    if (Numeric && !ParseIntegerText(Value.text))
+        Warnings.push_back("\"" + Value.keyName + "\\" + Value.name + "\": " +
+                           (Value.text.empty() ? std::string("the text is empty")
+                                               : "the text \"" + Value.text + "\" is not an integer the rules read") +
                            "; it is taken as 0");
     return Warnings;
 }
@@ -34,83 +34,83 @@ std::vector<std::string> valueWarnings(const TImportValue& Value) {
 class TReportingReceiver : public TImportReceiver {
 public:
     TReportingReceiver(TPrefsReport& Report, TImportReceiver* Store, const size_t& Boxes)
-        : Report(Report), Store(Store), Boxes(Boxes) {}
+        : report_(Report), store_(Store), boxes_(Boxes) {}
 
     bool OpenKey(cfgDataScope Scope, const std::string& Key) override {
-        if (!Comparer.OpenKey(Scope, Key)) {
-            HiveError = Comparer.HiveError();
-            if (!Store) return false;
+        if (!comparer_.OpenKey(Scope, Key)) {
+            hiveError = comparer_.HiveError();
+            if (!store_) return false;
         }
-        if (Comparer.MachineFallBack()) Report.Warning(kMachineFallBack);
-        if (!Store) return true;
-        const size_t Before = Boxes;
-        const bool Opened = Store->OpenKey(Scope, Key);
-        StoreFailed = StoreFailed || Boxes != Before;
+        if (comparer_.MachineFallBack()) report_.Warning(kMachineFallBack);
+        if (!store_) return true;
+        const size_t Before = boxes_;
+        const bool Opened = store_->OpenKey(Scope, Key);
+        storeFailed = storeFailed || boxes_ != Before;
         return Opened;
     }
 
     void CloseKey() override {
-        if (!Store) return;
-        const size_t Before = Boxes;
-        Store->CloseKey();
-        StoreFailed = StoreFailed || Boxes != Before;
+        if (!store_) return;
+        const size_t Before = boxes_;
+        store_->CloseKey();
+        storeFailed = storeFailed || boxes_ != Before;
     }
 
     void Value(const TImportValue& Value) override {
-        TAssessment Assessment = Comparer.Assess(Value);
+        TAssessment Assessment = comparer_.Assess(Value);
         // Once per key element: the section is the same for each of its values.
-        if (Value.Section != WarnedSection && Value.Section.compare(0, sizeof kUnknownSubkeyHead - 1, kUnknownSubkeyHead) == 0) {
-            WarnedSection = Value.Section;
-            Report.Warning("key \"" + Value.KeyName + "\" is not a known section; its values go to \"" + Value.Section +
+        if (Value.section != warnedSection_ && Value.section.compare(0, sizeof kUnknownSubkeyHead - 1, kUnknownSubkeyHead) == 0) {
+            warnedSection_ = Value.section;
+            report_.Warning("key \"" + Value.keyName + "\" is not a known section; its values go to \"" + Value.section +
                            "\"");
         }
-        if (Store) {
-            const size_t Before = Boxes;
-            Store->Value(Value);
-            if (Value.Action != TImportAction::Skip && Boxes != Before) {
-                Assessment.Verdict = TVerdict::Fail;
-                Assessment.Reason = kWriteFailed;
+        if (store_) {
+            const size_t Before = boxes_;
+            store_->Value(Value);
+            if (Value.action != TImportAction::Skip && boxes_ != Before) {
+                Assessment.verdict = TVerdict::Fail;
+                Assessment.reason = kWriteFailed;
             }
         }
-        Report.Value(Value, Assessment, valueWarnings(Value));
+        report_.Value(Value, Assessment, valueWarnings(Value));
     }
 
     void KeyLeftOut(const std::string& ScopeElement, const std::string& KeyName) override {
-        Report.Warning("key \"" + KeyName + "\" in " + ScopeElement + " is never imported; its values are left out");
+        report_.Warning("key \"" + KeyName + "\" in " + ScopeElement + " is never imported; its values are left out");
     }
 
     void UnknownScope(const std::string& ScopeElement) override {
-        Report.Warning("unknown scope element \"" + ScopeElement + "\"; its values land in PerUserRoam");
+        report_.Warning("unknown scope element \"" + ScopeElement + "\"; its values land in PerUserRoam");
     }
 
-    std::string HiveError;
-    bool StoreFailed = false;  // an open or close of the store showed a failure
+    std::string hiveError;
+    bool storeFailed = false;  // an open or close of the store showed a failure
 
 private:
-    TPrefsReport& Report;
-    TImportReceiver* Store;
-    const size_t& Boxes;
-    TPrefsComparer Comparer;
-    std::string WarnedSection;
+    TPrefsReport& report_;
+    TImportReceiver* store_;
+    const size_t& boxes_;
+    TPrefsComparer comparer_;
+    std::string warnedSection_;
 };
 
 // Boxes go to Err at once, never waiting for an answer; the guard counts them.
 class TBoxesToStream {
 public:
     explicit TBoxesToStream(std::ostream& Err)
-        : Previous(platform::setMessageBoxHook([this, &Err](const platform::MessageBoxCall& Call) {
-              ++Count;
+        : previous_(platform::setMessageBoxHook([this, &Err](const platform::MessageBoxCall& Call) {
+              ++count;
               Err << MessageLines(Call.caption.empty() ? Call.text : Call.caption + ": " + Call.text) << '\n';
               return (Call.style & 0xF) == platform::kMbYesNo ? platform::kIdNo : platform::kIdOk;
           })) {}
-    ~TBoxesToStream() { platform::setMessageBoxHook(std::move(Previous)); }
+    ~TBoxesToStream() { platform::setMessageBoxHook(std::move(previous_)); }
     TBoxesToStream(const TBoxesToStream&) = delete;
     TBoxesToStream& operator=(const TBoxesToStream&) = delete;
 
-    size_t Count = 0;
+    size_t count = 0;
 
 private:
-    platform::MessageBoxHook Previous;
+    platform::MessageBoxHook previous_;
 };
 
 int exitCodeOf(const TPrefsReport& Report, bool Failed) {
@@ -125,23 +125,23 @@ int refuse(TPrefsReport& Report, std::ostream& Err, const std::string& Message) 
 }
 
 int run(const TImportOptions& Options, bool Importing, std::ostream& Out, std::ostream& Err) {
-    TPrefsReport Report(Out, Options.Json, Importing ? "import" : "check");
+    TPrefsReport Report(Out, Options.json, Importing ? "import" : "check");
     TBoxesToStream Boxes(Err);
     if (const std::string Unreadable = UnreadableHive(); !Unreadable.empty()) return refuse(Report, Err, Unreadable);
 
     TConfigManager Store;
     TStoreReceiver StoreReceiver(Store);
     TWriteBatch Batch;
-    if (Options.Atomic) {
+    if (Options.atomic) {
         if (const std::string Refusal = Batch.Begin(); !Refusal.empty()) return refuse(Report, Err, Refusal);
     }
-    TReportingReceiver Receiver(Report, Importing ? &StoreReceiver : nullptr, Boxes.Count);
-    const TImportResult Result = ReadPrefsXML(Options.FileName, Receiver, platform::logicalDrives());
-    if (Result.Outcome != TImportOutcome::Imported) return refuse(Report, Err, Result.Message);
-    if (!Receiver.HiveError.empty()) return refuse(Report, Err, Receiver.HiveError);
+    TReportingReceiver Receiver(Report, Importing ? &StoreReceiver : nullptr, Boxes.count);
+    const TImportResult Result = ReadPrefsXML(Options.fileName, Receiver, platform::logicalDrives());
+    if (Result.outcome != TImportOutcome::Imported) return refuse(Report, Err, Result.message);
+    if (!Receiver.hiveError.empty()) return refuse(Report, Err, Receiver.hiveError);
 
-    bool Failed = Receiver.StoreFailed;
-    if (Options.Atomic) {
+    bool Failed = Receiver.storeFailed;
+    if (Options.atomic) {
         // A file with a failed write lands not at all.
         const bool Commit = !Failed && !Report.Failures();
         if (const std::string Problem = Batch.End(Commit); !Problem.empty()) {

@@ -55,22 +55,22 @@ std::string dwordBytes(uint32_t Value) {
 // The registry back end's "differs from the machine's value", which decodes the machine's value
 // the way the write's own type reads it (and fails the write for a value of another type).
 bool differsFromMachine(const TImportValue& Value, const reg::Value& Machine) {
-    switch (Value.Action) {
-        case TImportAction::WriteInteger: return DecodeInteger(Value.Name, Machine) != Value.Integer;
-        case TImportAction::WriteBoolean: return DecodeBool(Value.Name, Machine) != (Value.Integer != 0);
-        case TImportAction::WriteString: return DecodeString(Value.Name, Machine) != Value.Data;
-        case TImportAction::WriteBinary: return BinaryBytes(Value.Name, Machine) != Value.Data;
+    switch (Value.action) {
+        case TImportAction::WriteInteger: return DecodeInteger(Value.name, Machine) != Value.integer;
+        case TImportAction::WriteBoolean: return DecodeBool(Value.name, Machine) != (Value.integer != 0);
+        case TImportAction::WriteString: return DecodeString(Value.name, Machine) != Value.data;
+        case TImportAction::WriteBinary: return BinaryBytes(Value.name, Machine) != Value.data;
         default: return true;
     }
 }
 
 // The verdict for a value whose hive holds Current now.
 void compare(TAssessment& Result, std::optional<reg::Value>&& Current) {
-    Result.Old = std::move(Current);
-    if (!Result.Old)
-        Result.Verdict = TVerdict::Create;
+    Result.oldValue = std::move(Current);
+    if (!Result.oldValue)
+        Result.verdict = TVerdict::Create;
     else
-        Result.Verdict = Result.Old->type == Result.New.type && Result.Old->data == Result.New.data ? TVerdict::Same
+        Result.verdict = Result.oldValue->type == Result.newValue.type && Result.oldValue->data == Result.newValue.data ? TVerdict::Same
                                                                                                      : TVerdict::Change;
 }
 
@@ -78,18 +78,18 @@ void compare(TAssessment& Result, std::optional<reg::Value>&& Current) {
 
 bool TPrefsComparer::OpenKey(cfgDataScope Scope, const std::string& Key) {
     const std::string Path = withoutTrailingBackslash(Key);
-    User.close();
-    Machine.close();
-    Error.clear();
-    MachineMode = Scope == cfgPerMachine && machineWritable(Path);
-    FallBack = Scope == cfgPerMachine && !MachineMode;
-    if (Scope == cfgPerMachine) MachineProductMissing = false;
-    for (const auto& [Root, Slot] : {std::pair{reg::Root::LocalMachine, &Machine}, std::pair{reg::Root::CurrentUser, &User}}) {
-        if (Root == reg::Root::CurrentUser && MachineMode) break;
-        if (Root == reg::Root::LocalMachine && MachineProductMissing) continue;
+    user_.close();
+    machine_.close();
+    error_.clear();
+    machineMode_ = Scope == cfgPerMachine && machineWritable(Path);
+    fallBack_ = Scope == cfgPerMachine && !machineMode_;
+    if (Scope == cfgPerMachine) machineProductMissing_ = false;
+    for (const auto& [Root, Slot] : {std::pair{reg::Root::LocalMachine, &machine_}, std::pair{reg::Root::CurrentUser, &user_}}) {
+        if (Root == reg::Root::CurrentUser && machineMode_) break;
+        if (Root == reg::Root::LocalMachine && machineProductMissing_) continue;
         const platform::Status Status = openForReading(Root, Path, *Slot);
         if (!Status.ok() && HiveUnreadable(Status.error)) {
-            Error = HiveUnreadableText(Root, Status.error);
+            error_ = HiveUnreadableText(Root, Status.error);
             return false;
         }
     }
@@ -99,11 +99,11 @@ bool TPrefsComparer::OpenKey(cfgDataScope Scope, const std::string& Key) {
 platform::Status TPrefsComparer::openForReading(reg::Root Root, const std::string& Path, reg::Key& Result) {
     const std::string Head = std::string(ProductKey) + "\\";
     if (Path.compare(0, Head.size(), Head) != 0) return reg::openKey(reg::Key(Root), Path, reg::kKeyRead, Result);
-    reg::Key& Product = Root == reg::Root::LocalMachine ? ProductMachine : ProductUser;
+    reg::Key& Product = Root == reg::Root::LocalMachine ? productMachine_ : productUser_;
     for (int Attempt = 0; Attempt < 2; ++Attempt) {
         if (!Product.isOpen()) {
             const platform::Status Status = reg::openKey(reg::Key(Root), ProductKey, reg::kKeyRead, Product);
-            if (Root == reg::Root::LocalMachine) MachineProductMissing = Status.error == platform::kErrorFileNotFound;
+            if (Root == reg::Root::LocalMachine) machineProductMissing_ = Status.error == platform::kErrorFileNotFound;
             if (!Status.ok()) return Status;
         }
         const platform::Status Status = reg::openKey(Product, Path.substr(Head.size()), reg::kKeyRead, Result);
@@ -116,29 +116,29 @@ platform::Status TPrefsComparer::openForReading(reg::Root Root, const std::strin
 
 TAssessment TPrefsComparer::Assess(const TImportValue& Value) const {
     TAssessment Result;
-    Result.Hive = MachineMode ? kMachineHive : kUserHive;
-    if (Value.Action == TImportAction::Skip) {
-        Result.Verdict = TVerdict::Skip;
-        Result.Reason = SkipReasonText(Value);
+    Result.hive = machineMode_ ? kMachineHive : kUserHive;
+    if (Value.action == TImportAction::Skip) {
+        Result.verdict = TVerdict::Skip;
+        Result.reason = SkipReasonText(Value);
         return Result;
     }
-    Result.New = StoredForm(Value);
-    if (MachineMode) {
-        compare(Result, valueIn(Machine, Value.Name));
+    Result.newValue = StoredForm(Value);
+    if (machineMode_) {
+        compare(Result, valueIn(machine_, Value.name));
         return Result;
     }
 
-    std::optional<reg::Value> Mine = valueIn(User, Value.Name);
-    if (Value.Action == TImportAction::DeleteValue) {
-        Result.Verdict = Mine ? TVerdict::Delete : TVerdict::Same;
-        Result.Old = std::move(Mine);
+    std::optional<reg::Value> Mine = valueIn(user_, Value.name);
+    if (Value.action == TImportAction::DeleteValue) {
+        Result.verdict = Mine ? TVerdict::Delete : TVerdict::Same;
+        Result.oldValue = std::move(Mine);
         return Result;
     }
     if (Mine) {
         compare(Result, std::move(Mine));
         return Result;
     }
-    std::optional<reg::Value> Theirs = valueIn(Machine, Value.Name);
+    std::optional<reg::Value> Theirs = valueIn(machine_, Value.name);
     if (!Theirs) {
         compare(Result, std::nullopt);
         return Result;
@@ -149,23 +149,23 @@ TAssessment TPrefsComparer::Assess(const TImportValue& Value) const {
             compare(Result, std::nullopt);
             return Result;
         }
-        Result.Verdict = TVerdict::Same;
-        Result.Hive = kMachineHive;
-        Result.Old = std::move(Theirs);
+        Result.verdict = TVerdict::Same;
+        Result.hive = kMachineHive;
+        Result.oldValue = std::move(Theirs);
     } catch (const std::exception& Failure) {
-        Result.Verdict = TVerdict::Fail;
-        Result.Reason = Failure.what();
-        Result.Old = std::move(Theirs);
+        Result.verdict = TVerdict::Fail;
+        Result.reason = Failure.what();
+        Result.oldValue = std::move(Theirs);
     }
     return Result;
 }
 
 reg::Value StoredForm(const TImportValue& Value) {
-    switch (Value.Action) {
+    switch (Value.action) {
         case TImportAction::WriteInteger:
-        case TImportAction::WriteBoolean: return {reg::kRegDword, dwordBytes(static_cast<uint32_t>(Value.Integer))};
-        case TImportAction::WriteString: return {reg::kRegSz, Value.Data + '\0'};
-        case TImportAction::WriteBinary: return {reg::kRegBinary, Value.Data};
+        case TImportAction::WriteBoolean: return {reg::kRegDword, dwordBytes(static_cast<uint32_t>(Value.integer))};
+        case TImportAction::WriteString: return {reg::kRegSz, Value.data + '\0'};
+        case TImportAction::WriteBinary: return {reg::kRegBinary, Value.data};
         default: return {};
     }
 }
@@ -220,12 +220,12 @@ void AppendDisplayValue(std::string& Text, const reg::Value& Value, size_t Shown
 }
 
 std::string SkipReasonText(const TImportValue& Value) {
-    switch (Value.Skip) {
+    switch (Value.skip) {
         case TSkipReason::NoType: return "the element has no type attribute";
-        case TSkipReason::UnknownType: return "unknown type \"" + Value.Type + "\"";
+        case TSkipReason::UnknownType: return "unknown type \"" + Value.type + "\"";
         case TSkipReason::NotHexadecimal: return "the binary text is not hexadecimal";
         case TSkipReason::BinaryTooLarge:
-            return "binary value of " + std::to_string(Value.BinaryCount) + " bytes is over the limit of " +
+            return "binary value of " + std::to_string(Value.binaryCount) + " bytes is over the limit of " +
                    std::to_string(MaxBinaryValueSize) + " bytes";
         case TSkipReason::None: break;
     }

@@ -14,11 +14,11 @@
 enum class TVerdict : uint8_t { Create, Change, Same, Delete, Skip, Fail };
 
 struct TAssessment {
-    TVerdict Verdict = TVerdict::Same;
-    std::string Hive;  // "HKCU" or "HKLM": where the value is (or would be) written
-    std::optional<platform::registry::Value> Old;  // the value there now
-    platform::registry::Value New;                  // the value the import writes
-    std::string Reason;                             // why a value is skipped or its write fails
+    TVerdict verdict = TVerdict::Same;
+    std::string hive;  // "HKCU" or "HKLM": where the value is (or would be) written
+    std::optional<platform::registry::Value> oldValue;  // the value there now
+    platform::registry::Value newValue;                  // the value the import writes
+    std::string reason;                             // why a value is skipped or its write fails
 };
 
 class TPrefsComparer {
@@ -29,8 +29,8 @@ public:
     TAssessment Assess(const TImportValue& Value) const;
 
     // Whether the last key opened was a machine-scope key that lands in the user's hive.
-    bool MachineFallBack() const { return FallBack; }
-    const std::string& HiveError() const { return Error; }
+    bool MachineFallBack() const { return fallBack_; }
+    const std::string& HiveError() const { return error_; }
 
 private:
     // Opens Path for reading; paths below the product key start from that key, opened once.
@@ -38,14 +38,14 @@ private:
 
     // The machine's product key was missing at the last look; only a machine-scope open, after
     // which the store may have made it, looks again.
-    bool MachineProductMissing = false;
-    platform::registry::Key ProductUser;
-    platform::registry::Key ProductMachine;
-    platform::registry::Key User;
-    platform::registry::Key Machine;
-    bool MachineMode = false;
-    bool FallBack = false;
-    std::string Error;
+    bool machineProductMissing_ = false;
+    platform::registry::Key productUser_;
+    platform::registry::Key productMachine_;
+    platform::registry::Key user_;
+    platform::registry::Key machine_;
+    bool machineMode_ = false;
+    bool fallBack_ = false;
+    std::string error_;
 };
 
 // The value the store writes for an imported value.

@@ -23,25 +23,25 @@ constexpr char kKeyIndent[] = "      ";
 constexpr char kValueIndent[] = "        ";
 
 struct TExportKey {
-    std::string Element;  // the key element's name
-    std::vector<std::string> Values;
+    std::string element;  // the key element's name
+    std::vector<std::string> values;
 };
 
 struct TScopeBody {
-    cfgDataScope Scope;
-    std::vector<TExportKey> Keys;
+    cfgDataScope scope;
+    std::vector<TExportKey> keys;
 };
 
 // Where the file cannot carry something: the reason, and where it is.
 class TLosses {
 public:
-    explicit TLosses(std::ostream& Err) : Err(Err) {}
+    explicit TLosses(std::ostream& Err) : err_(Err) {}
     void Add(const std::string& Hive, const std::string& Key, const std::string& Name, const std::string& Reason) {
-        Err << "qmprefs: left out " << Hive << '\\' << Utf8Of(Key) << " \"" << Utf8Of(Name) << "\": " << Reason << '\n';
+        err_ << "qmprefs: left out " << Hive << '\\' << Utf8Of(Key) << " \"" << Utf8Of(Name) << "\": " << Reason << '\n';
     }
 
 private:
-    std::ostream& Err;
+    std::ostream& err_;
 };
 
 std::string xmlEscaped(const std::string& Text) {
@@ -168,11 +168,11 @@ std::vector<std::string> sortedNames(std::vector<std::string> Names) {
 
 class TExporter {
 public:
-    TExporter(TLosses& Losses, bool& Failed) : Losses(Losses), Failed(Failed) {}
+    TExporter(TLosses& Losses, bool& Failed) : losses_(Losses), failed_(Failed) {}
 
     // Reads the product key of the hive and files every key under the scope it exports to.
     void ReadHive(reg::Root Root, std::vector<TScopeBody>& Bodies) {
-        Hive = Root == reg::Root::LocalMachine ? "HKLM" : "HKCU";
+        hive_ = Root == reg::Root::LocalMachine ? "HKLM" : "HKCU";
         reg::Key Product;
         const platform::Status Status = reg::openKey(reg::Key(Root), ProductKey, reg::kKeyRead, Product);
         if (!Status.ok()) {
@@ -184,52 +184,52 @@ public:
 
 private:
     void Fail(const std::string& Text) {
-        Failed = true;
-        Losses.Add(Hive, ProductKey, "", Text);
+        failed_ = true;
+        losses_.Add(hive_, ProductKey, "", Text);
     }
 
     void ReadKey(reg::Root Root, const reg::Key& Key, const std::string& Path, size_t Depth,
                  std::vector<TScopeBody>& Bodies) {
         std::vector<std::string> Names;
         if (!reg::valueNames(Key, Names).ok()) {
-            Failed = true;
-            Losses.Add(Hive, Path, "", "the key's values cannot be listed");
+            failed_ = true;
+            losses_.Add(hive_, Path, "", "the key's values cannot be listed");
             return;
         }
         if (!Names.empty()) {
             const std::string Where = Path.empty() ? std::string(ProductKey) : std::string(ProductKey) + "\\" + Path;
             const std::optional<std::string> Element = keyElement(Path);
             TExportKey Exported;
-            if (Element) Exported.Element = *Element;
+            if (Element) Exported.element = *Element;
             for (const std::string& Name : sortedNames(Names)) {
                 if (!Element) {
-                    Losses.Add(Hive, Where, Name, "no key element reads back as this key");
+                    losses_.Add(hive_, Where, Name, "no key element reads back as this key");
                     continue;
                 }
                 reg::Value Value;
                 if (!reg::queryValue(Key, Name, Value).ok()) {
-                    Failed = true;
-                    Losses.Add(Hive, Where, Name, "the value cannot be read");
+                    failed_ = true;
+                    losses_.Add(hive_, Where, Name, "the value cannot be read");
                     continue;
                 }
                 std::string Why;
                 const std::optional<std::string> Tag = elementName(Name);
                 if (!Tag) {
-                    Losses.Add(Hive, Where, Name, "no element name reads back as this name");
+                    losses_.Add(hive_, Where, Name, "no element name reads back as this name");
                     continue;
                 }
                 const auto Text = valueText(Value, Why);
                 if (!Text) {
-                    Losses.Add(Hive, Where, Name, Why);
+                    losses_.Add(hive_, Where, Name, Why);
                     continue;
                 }
-                Exported.Values.push_back("<" + *Tag + " " + TypeAttributeName + "=\"" + Text->first + "\">" +
+                Exported.values.push_back("<" + *Tag + " " + TypeAttributeName + "=\"" + Text->first + "\">" +
                                           Text->second + "</" + *Tag + ">");
             }
-            if (!Exported.Values.empty()) {
+            if (!Exported.values.empty()) {
                 const cfgDataScope Scope = Root == reg::Root::LocalMachine ? cfgPerMachine : GroupScopeOf(Path);
                 for (TScopeBody& Body : Bodies)
-                    if (Body.Scope == Scope) Body.Keys.push_back(std::move(Exported));
+                    if (Body.scope == Scope) Body.keys.push_back(std::move(Exported));
             }
         }
         if (Depth >= reg::kMaxKeyDepth) return;
@@ -242,9 +242,9 @@ private:
         }
     }
 
-    TLosses& Losses;
-    bool& Failed;
-    std::string Hive;
+    TLosses& losses_;
+    bool& failed_;
+    std::string hive_;
 };
 
 }  // namespace
@@ -278,13 +278,13 @@ int ExportPrefs(TExportScopes Scopes, std::ostream& Out, std::ostream& Err) {
     std::string Document = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ") + PrefsRootName +
                            ">\n<" + PrefsRootName + ">\n" + kProductIndent + "<" + ProductElementName() + ">\n";
     for (const TScopeBody& Body : Bodies) {
-        if (Body.Keys.empty() || !wanted(Body.Scope)) continue;
-        const std::string Scope = ScopeElementName(Body.Scope);
+        if (Body.keys.empty() || !wanted(Body.scope)) continue;
+        const std::string Scope = ScopeElementName(Body.scope);
         Document += kScopeIndent + ("<" + Scope + ">\n");
-        for (const TExportKey& Key : Body.Keys) {
-            Document += kKeyIndent + ("<" + Key.Element + ">\n");
-            for (const std::string& Value : Key.Values) Document += kValueIndent + Value + "\n";
-            Document += kKeyIndent + ("</" + Key.Element + ">\n");
+        for (const TExportKey& Key : Body.keys) {
+            Document += kKeyIndent + ("<" + Key.element + ">\n");
+            for (const std::string& Value : Key.values) Document += kValueIndent + Value + "\n";
+            Document += kKeyIndent + ("</" + Key.element + ">\n");
         }
         Document += kScopeIndent + ("</" + Scope + ">\n");
     }

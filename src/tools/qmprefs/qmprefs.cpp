@@ -51,19 +51,19 @@ int importCommand(bool Importing, const std::vector<std::string>& Arguments, std
         if (!OptionsEnded && Argument == "--") {
             OptionsEnded = true;
         } else if (!OptionsEnded && Argument == "--json") {
-            Options.Json = true;
+            Options.json = true;
         } else if (!OptionsEnded && Importing && Argument == "--atomic") {
-            Options.Atomic = true;
+            Options.atomic = true;
         } else if (!OptionsEnded && Argument.size() > 1 && Argument[0] == '-') {
             return usageError(Err, "unknown option " + Argument);
         } else if (HaveFile) {
             return usageError(Err, "only one FILE may be given");
         } else {
-            Options.FileName = platform::pathFromHost(Argument);
+            Options.fileName = platform::pathFromHost(Argument);
             HaveFile = true;
         }
     }
-    if (!HaveFile || Options.FileName.empty()) return usageError(Err, "FILE is missing");
+    if (!HaveFile || Options.fileName.empty()) return usageError(Err, "FILE is missing");
     return Importing ? ImportFile(Options, Out, Err) : CheckFile(Options, Out, Err);
 }
 

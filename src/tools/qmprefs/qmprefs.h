@@ -15,9 +15,9 @@ inline constexpr int kExitChanged = 2;  // something changed, or would change (a
 int RunQmPrefs(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err);
 
 struct TImportOptions {
-    std::string FileName;  // in the system's syntax
-    bool Json = false;
-    bool Atomic = false;
+    std::string fileName;  // in the system's syntax
+    bool json = false;
+    bool atomic = false;
 };
 
 int CheckFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err);

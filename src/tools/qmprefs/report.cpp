@@ -20,32 +20,32 @@ const char* verdictName(TVerdict Verdict) { return kVerdictNames[static_cast<siz
 
 // What a line shows after the value's name and type, appended to Text.
 void appendDetail(std::string& Text, const TAssessment& A) {
-    switch (A.Verdict) {
+    switch (A.verdict) {
         case TVerdict::Create:
             Text += "= ";
-            AppendDisplayValue(Text, A.New, kShownBinaryBytes);
+            AppendDisplayValue(Text, A.newValue, kShownBinaryBytes);
             return;
         case TVerdict::Change:
-            if (A.Old->type != A.New.type) {
-                Text += TypeName(A.Old->type);
+            if (A.oldValue->type != A.newValue.type) {
+                Text += TypeName(A.oldValue->type);
                 Text += ' ';
             }
-            AppendDisplayValue(Text, *A.Old, kShownBinaryBytes);
+            AppendDisplayValue(Text, *A.oldValue, kShownBinaryBytes);
             Text += " -> ";
-            AppendDisplayValue(Text, A.New, kShownBinaryBytes);
+            AppendDisplayValue(Text, A.newValue, kShownBinaryBytes);
             return;
         case TVerdict::Same:
             Text += "= ";
-            AppendDisplayValue(Text, A.Old ? *A.Old : A.New, kShownBinaryBytes);
+            AppendDisplayValue(Text, A.oldValue ? *A.oldValue : A.newValue, kShownBinaryBytes);
             return;
         case TVerdict::Delete:
-            AppendDisplayValue(Text, *A.Old, kShownBinaryBytes);
+            AppendDisplayValue(Text, *A.oldValue, kShownBinaryBytes);
             Text += " -> (deleted)";
             return;
         case TVerdict::Skip:
         case TVerdict::Fail:
             Text += '(';
-            Text += A.Reason;
+            Text += A.reason;
             Text += ')';
             return;
     }
@@ -154,61 +154,61 @@ std::string JsonString(const std::string& AnsiText) {
 }
 
 void TPrefsReport::Value(const TImportValue& Value, const TAssessment& A, const std::vector<std::string>& ValueWarnings) {
-    ++Values;
-    ++Counts[static_cast<size_t>(A.Verdict)];
+    ++values_;
+    ++counts_[static_cast<size_t>(A.verdict)];
     for (const std::string& Text : ValueWarnings) Warning(Text);
-    if (Json) {
-        const bool Written = A.Verdict != TVerdict::Skip;
-        Out << "{\"kind\":\"value\",\"verdict\":" << JsonString(verdictName(A.Verdict))
-            << ",\"scope\":" << JsonString(ScopeElementName(Value.Scope))
-            << ",\"scope_element\":" << JsonString(Value.ScopeElement) << ",\"hive\":" << JsonString(A.Hive)
-            << ",\"key\":" << JsonString(Value.KeyPath) << ",\"name\":" << JsonString(Value.Name)
-            << ",\"type\":" << JsonString(Value.Type) << ",\"old\":" << jsonValue(A.Old)
-            << ",\"new\":" << jsonValue(Written && Value.Action != TImportAction::DeleteValue
-                                            ? std::optional<platform::registry::Value>(A.New)
+    if (json_) {
+        const bool Written = A.verdict != TVerdict::Skip;
+        out_ << "{\"kind\":\"value\",\"verdict\":" << JsonString(verdictName(A.verdict))
+            << ",\"scope\":" << JsonString(ScopeElementName(Value.scope))
+            << ",\"scope_element\":" << JsonString(Value.scopeElement) << ",\"hive\":" << JsonString(A.hive)
+            << ",\"key\":" << JsonString(Value.keyPath) << ",\"name\":" << JsonString(Value.name)
+            << ",\"type\":" << JsonString(Value.type) << ",\"old\":" << jsonValue(A.oldValue)
+            << ",\"new\":" << jsonValue(Written && Value.action != TImportAction::DeleteValue
+                                            ? std::optional<platform::registry::Value>(A.newValue)
                                             : std::nullopt)
-            << ",\"reason\":" << (A.Reason.empty() ? std::string("null") : JsonString(A.Reason))
+            << ",\"reason\":" << (A.reason.empty() ? std::string("null") : JsonString(A.reason))
             << ",\"warnings\":" << jsonList(ValueWarnings) << "}\n";
         return;
     }
     // Line and Detail keep their room from one value to the next.
     Line.clear();
-    Line += verdictName(A.Verdict);
+    Line += verdictName(A.verdict);
     Line.resize(7, ' ');
-    Line += ScopeElementName(Value.Scope);
+    Line += ScopeElementName(Value.scope);
     Line += ' ';
-    Line += A.Hive;
+    Line += A.hive;
     Line += ' ';
-    appendShown(Line, Value.Section.empty() ? std::string_view(kProductKeyShown) : std::string_view(Value.Section));
+    appendShown(Line, Value.section.empty() ? std::string_view(kProductKeyShown) : std::string_view(Value.section));
     Line += " \"";
-    appendShown(Line, Value.Name);
+    appendShown(Line, Value.name);
     Line += "\" ";
-    appendShown(Line, Value.Type.empty() ? std::string_view("(no type)") : std::string_view(Value.Type));
+    appendShown(Line, Value.type.empty() ? std::string_view("(no type)") : std::string_view(Value.type));
     Line += ' ';
     Detail.clear();
     appendDetail(Detail, A);
     appendShown(Line, Detail);
     Line += '\n';
-    Out << Line;
+    out_ << Line;
 }
 
 void TPrefsReport::Warning(const std::string& Text) {
-    if (Warned.insert(Text).second) Warnings.push_back(Text);
+    if (warned_.insert(Text).second) warnings_.push_back(Text);
 }
 
 void TPrefsReport::Finish(int ExitCode, const std::string& Error) {
-    if (Json) {
-        Out << "{\"kind\":\"summary\",\"command\":" << JsonString(Command) << ",\"values\":" << Values;
-        for (size_t i = 0; i < std::size(kVerdictNames); ++i) Out << ",\"" << kVerdictNames[i] << "\":" << Counts[i];
-        Out << ",\"warnings\":" << jsonList(Warnings)
+    if (json_) {
+        out_ << "{\"kind\":\"summary\",\"command\":" << JsonString(command_) << ",\"values\":" << values_;
+        for (size_t i = 0; i < std::size(kVerdictNames); ++i) out_ << ",\"" << kVerdictNames[i] << "\":" << counts_[i];
+        out_ << ",\"warnings\":" << jsonList(warnings_)
             << ",\"error\":" << (Error.empty() ? std::string("null") : JsonString(Error)) << ",\"exit_code\":" << ExitCode
             << "}\n";
         return;
     }
-    for (const std::string& Text : Warnings) Out << "warning: " << Utf8Of(printable(Text)) << '\n';
-    Out << Command << ": " << Values << (Values == 1 ? " value" : " values");
-    for (size_t i = 0; i < std::size(kVerdictNames); ++i) Out << (i ? ", " : ": ") << Counts[i] << ' ' << kVerdictNames[i];
-    Out << "; " << Warnings.size() << (Warnings.size() == 1 ? " warning" : " warnings") << "; exit code " << ExitCode
+    for (const std::string& Text : warnings_) out_ << "warning: " << Utf8Of(printable(Text)) << '\n';
+    out_ << command_ << ": " << values_ << (values_ == 1 ? " value" : " values");
+    for (size_t i = 0; i < std::size(kVerdictNames); ++i) out_ << (i ? ", " : ": ") << counts_[i] << ' ' << kVerdictNames[i];
+    out_ << "; " << warnings_.size() << (warnings_.size() == 1 ? " warning" : " warnings") << "; exit code " << ExitCode
         << '\n';
-    Out.flush();
+    out_.flush();
 }

@@ -12,7 +12,7 @@
 
 class TPrefsReport {
 public:
-    TPrefsReport(std::ostream& Out, bool Json, const char* Command) : Out(Out), Json(Json), Command(Command) {}
+    TPrefsReport(std::ostream& Out, bool Json, const char* Command) : out_(Out), json_(Json), command_(Command) {}
 
     void Value(const TImportValue& Value, const TAssessment& Assessment, const std::vector<std::string>& Warnings);
     // A warning about the file as a whole, each text reported once.
@@ -21,19 +21,19 @@ public:
     // file was refused.
     void Finish(int ExitCode, const std::string& Error = {});
 
-    bool Changes() const { return Counts[static_cast<size_t>(TVerdict::Create)] + Counts[static_cast<size_t>(TVerdict::Change)] +
-                                  Counts[static_cast<size_t>(TVerdict::Delete)] >
+    bool Changes() const { return counts_[static_cast<size_t>(TVerdict::Create)] + counts_[static_cast<size_t>(TVerdict::Change)] +
+                                  counts_[static_cast<size_t>(TVerdict::Delete)] >
                            0; }
-    bool Failures() const { return Counts[static_cast<size_t>(TVerdict::Fail)] > 0; }
+    bool Failures() const { return counts_[static_cast<size_t>(TVerdict::Fail)] > 0; }
 
 private:
-    std::ostream& Out;
-    const bool Json;
-    const char* Command;
-    size_t Counts[6] = {};
-    size_t Values = 0;
-    std::vector<std::string> Warnings;
-    std::unordered_set<std::string> Warned;
+    std::ostream& out_;
+    const bool json_;
+    const char* command_;
+    size_t counts_[6] = {};
+    size_t values_ = 0;
+    std::vector<std::string> warnings_;
+    std::unordered_set<std::string> warned_;
     std::string Line;    // the line being formatted
     std::string Detail;  // its value part, before escaping
 };
