@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "globals/DateTimeFormat.h"
-#include "globals/PathTokens.h"
 #include "globals/KnownFolders.h"
+#include "globals/PathTokens.h"
 #include "globals/StartupGlobals.h"
 #include "platform/posix/locale_table.h"
 #include "platform/shell_folders.h"

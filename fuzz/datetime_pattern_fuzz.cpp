@@ -31,7 +31,7 @@ std::vector<std::string> pieces(std::string_view input, size_t count) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 8) return 0;
     const platform::LocalDateTime when{1 + data[0] * 40, data[1] % 14, data[2] % 33, data[3] % 25,
-                                       data[4] % 61, data[5] % 61, data[6] * 4};
+                                       data[4] % 61,     data[5] % 61, data[6] * 4};
     const std::vector<std::string> parts =
         pieces(std::string_view(reinterpret_cast<const char*>(data + 7), size - 7), 9);
 

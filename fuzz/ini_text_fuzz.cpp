@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/ini_text.h"
 #include "platform/posix/ini_encoding.h"
+#include "platform/posix/ini_text.h"
 
 namespace {
 

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     (void)regfile::readRegFile(bytes, [](const regfile::RegFileEntry& entry) {
         if (entry.kind != regfile::RegFileEntry::Kind::Value) return true;
-        const std::string text = std::string(regfile::kRegFileHeader) + regfile::regFileKeyLine(reg::Root::CurrentUser, "K") +
+        const std::string text = std::string(regfile::kRegFileHeader) +
+                                 regfile::regFileKeyLine(reg::Root::CurrentUser, "K") +
                                  regfile::regFileValueLines(entry.name, entry.type, entry.data);
         int values = 0;
         const auto error = regfile::readRegFile(text, [&](const regfile::RegFileEntry& again) {

@@ -114,9 +114,9 @@ std::string GetEventLogFileName(const std::string& Folder, const std::string& Na
 std::string ResolveLogFileName(const std::string& StoredName) {
     const size_t Open = StoredName.find(kTagOpen);
     const size_t Close = StoredName.find(kTagClose);
-    const std::string Pattern =
-        Open != std::string::npos && Close != std::string::npos && Close > Open ? StoredName.substr(Open + 1, Close - Open - 1)
-                                                                                : std::string();
+    const std::string Pattern = Open != std::string::npos && Close != std::string::npos && Close > Open
+                                    ? StoredName.substr(Open + 1, Close - Open - 1)
+                                    : std::string();
     return ReplaceAll(StoredName, kTagOpen + Pattern + kTagClose, FormatDateTime(Pattern, platform::localNow()));
 }
 

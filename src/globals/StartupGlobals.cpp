@@ -43,7 +43,8 @@ std::string timePattern(const LocaleQuery& Query, const char* Rest) {
 
 // The locale's time format ("h:mm:ss tt") without its trailing seconds and marker ("h:mm").
 std::string withoutSecondsAndMarker(std::string Format) {
-    while (!Format.empty() && (Format.back() == ' ' || Format.back() == ':' || Format.back() == 's' || Format.back() == 't'))
+    while (!Format.empty() &&
+           (Format.back() == ' ' || Format.back() == ':' || Format.back() == 's' || Format.back() == 't'))
         Format.pop_back();
     return Format;
 }
@@ -66,7 +67,8 @@ std::string quoteDoubleByteCharacters(const std::string& Pattern, int CodePage) 
     bool quotedHere = false;
     for (size_t i = 0; i < Pattern.size(); ++i) {
         const char c = Pattern[i];
-        const bool doubleByte = !openQuote && i + 1 < Pattern.size() && isLeadByte(static_cast<unsigned char>(c), CodePage);
+        const bool doubleByte =
+            !openQuote && i + 1 < Pattern.size() && isLeadByte(static_cast<unsigned char>(c), CodePage);
         if (quotedHere && !doubleByte) {
             result += '"';
             quotedHere = false;
@@ -89,7 +91,8 @@ std::string quoteDoubleByteCharacters(const std::string& Pattern, int CodePage) 
 }
 
 DateTimePatterns& processPatterns() {
-    static DateTimePatterns patterns = DateTimePatternsFromLocale([](uint32_t Item) { return platform::localeInfo(Item); });
+    static DateTimePatterns patterns =
+        DateTimePatternsFromLocale([](uint32_t Item) { return platform::localeInfo(Item); });
     return patterns;
 }
 

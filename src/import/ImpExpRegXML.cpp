@@ -164,7 +164,8 @@ private:
     void ImportStringValue() {
         value_.action = TImportAction::WriteString;
         value_.data = value_.text;
-        if (PathValueNames.empty() || !IsListedPathValue(PathValueEntry(productKeyPath_, keyName_, section_, value_.name)))
+        if (PathValueNames.empty() ||
+            !IsListedPathValue(PathValueEntry(productKeyPath_, keyName_, section_, value_.name)))
             return;
         value_.data = ExpandPathTokens(value_.text);
         // A path on a drive this machine lacks is removed rather than left pointing nowhere.
@@ -257,17 +258,22 @@ void ShowImportMessage(const std::string& Text) {
                              platform::BoxOwner::ForegroundWindow);
 }
 
-bool TStoreReceiver::OpenKey(cfgDataScope Scope, const std::string& Key) { return store_.OpenPref(Scope, Key, true, false); }
+bool TStoreReceiver::OpenKey(cfgDataScope Scope, const std::string& Key) {
+    return store_.OpenPref(Scope, Key, true, false);
+}
 
 void TStoreReceiver::CloseKey() { store_.ClosePref(); }
 
 void TStoreReceiver::Value(const TImportValue& Value) {
     switch (Value.action) {
         case TImportAction::WriteInteger: store_.SetPrefInteger(Value.section, Value.name, Value.integer); break;
-        case TImportAction::WriteBoolean: store_.SetPrefBooleanProc(Value.section, Value.name, Value.integer != 0); break;
+        case TImportAction::WriteBoolean:
+            store_.SetPrefBooleanProc(Value.section, Value.name, Value.integer != 0);
+            break;
         case TImportAction::WriteString: store_.SetPrefString(Value.section, Value.name, Value.data); break;
         case TImportAction::WriteBinary:
-            store_.SetPrefBinaryProc(Value.section, Value.name, Value.data.data(), static_cast<int32_t>(Value.data.size()));
+            store_.SetPrefBinaryProc(Value.section, Value.name, Value.data.data(),
+                                     static_cast<int32_t>(Value.data.size()));
             break;
         case TImportAction::DeleteValue: store_.DeletePrefValue(Value.section, Value.name); break;
         case TImportAction::Skip:

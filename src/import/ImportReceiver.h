@@ -26,9 +26,9 @@ struct TImportValue {
     std::string text;          // the decoded text
     TImportAction action = TImportAction::Skip;
     TSkipReason skip = TSkipReason::None;
-    int32_t integer = 0;       // the integer, or 0 and 1 for a boolean
-    std::string data;          // the string as written, or the binary value's bytes
-    size_t binaryCount = 0;    // the byte count the text gives, also for one too large to import
+    int32_t integer = 0;     // the integer, or 0 and 1 for a boolean
+    std::string data;        // the string as written, or the binary value's bytes
+    size_t binaryCount = 0;  // the byte count the text gives, also for one too large to import
 };
 
 class TImportReceiver {

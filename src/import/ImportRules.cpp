@@ -5,10 +5,10 @@
 #include <array>
 #include <utility>
 
+#include "encoding/hex_digits.h"
 #include "globals/TextRoutines.h"
 #include "platform/ansi_text.h"
 #include "settings/SectionNames.h"
-#include "encoding/hex_digits.h"
 
 namespace {
 

@@ -13,9 +13,7 @@ MessageBoxHook& messageBoxHook() {
 
 }  // namespace
 
-MessageBoxHook setMessageBoxHook(MessageBoxHook hook) {
-    return std::exchange(messageBoxHook(), std::move(hook));
-}
+MessageBoxHook setMessageBoxHook(MessageBoxHook hook) { return std::exchange(messageBoxHook(), std::move(hook)); }
 
 int showMessageBox(const std::string& text, const std::string& caption, uint32_t style, BoxOwner owner) {
     const MessageBoxCall call{text, caption, style, owner};

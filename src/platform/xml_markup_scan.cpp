@@ -55,9 +55,10 @@ bool keepsAsciiApart(std::string_view name) {
     for (const std::string_view family :
          {"ISO-8859-", "ISO8859-", "ISO_8859-", "LATIN", "WINDOWS-125", "CP125", "KOI8-"})
         if (startsWith(name, family)) return true;
-    return isOneOf(name, {"UTF-8", "UTF8", "US-ASCII", "ASCII", "UTF-16", "UTF16", "WINDOWS-874", "CP874", "TIS-620",
-                          "EUC-JP", "EUCJP", "EUC-KR", "EUCKR", "CP949", "UHC", "GB2312", "EUC-CN", "IBM437",
-                          "CP437", "IBM850", "CP850", "IBM852", "CP852", "IBM866", "CP866", "MACINTOSH"});
+    return isOneOf(name,
+                   {"UTF-8",  "UTF8",   "US-ASCII", "ASCII",  "UTF-16", "UTF16",  "WINDOWS-874", "CP874",    "TIS-620",
+                    "EUC-JP", "EUCJP",  "EUC-KR",   "EUCKR",  "CP949",  "UHC",    "GB2312",      "EUC-CN",   "IBM437",
+                    "CP437",  "IBM850", "CP850",    "IBM852", "CP852",  "IBM866", "CP866",       "MACINTOSH"});
 }
 
 }  // namespace
@@ -111,10 +112,10 @@ bool MarkupScan::feed(std::string_view bytes) {
                 // Text between markup, an end tag and a quoted attribute value count only for
                 // their line breaks up to the one character that ends them: they are passed over
                 // at once, being most of a document.
-                const char end = state_ == State::Text                    ? '<'
-                                 : state_ == State::EndTag                ? '>'
+                const char end = state_ == State::Text                      ? '<'
+                                 : state_ == State::EndTag                  ? '>'
                                  : state_ == State::StartTag && quote_ != 0 ? static_cast<char>(quote_)
-                                                                           : '\0';
+                                                                            : '\0';
                 const size_t stop = end == '\0' ? i : std::min(bytes.find(end, i), bytes.size());
                 if (stop > i) {
                     line_ += std::count(bytes.begin() + static_cast<std::ptrdiff_t>(i),

@@ -23,18 +23,18 @@ struct OperationTexts {
     const char* captionSuffix;
 };
 
-constexpr OperationTexts kSetPrefInteger{"Error writing integer to preferences: SetPrefInteger", "SetPrefInteger: ",
-                                         " Error: SetPrefInteger"};
-constexpr OperationTexts kSetPrefString{"Error writing string to preferences: SetPrefString", "SetPrefString: ",
-                                        " Error: SetPrefString"};
+constexpr OperationTexts kSetPrefInteger{"Error writing integer to preferences: SetPrefInteger",
+                                         "SetPrefInteger: ", " Error: SetPrefInteger"};
+constexpr OperationTexts kSetPrefString{"Error writing string to preferences: SetPrefString",
+                                        "SetPrefString: ", " Error: SetPrefString"};
 constexpr OperationTexts kSetPrefBoolean{"Error reading boolean from preferences: SetPrefBooleanProc",
                                          "SetPrefBooleanProc: ", " Error: SetPrefBooleanProc"};
 constexpr OperationTexts kSetPrefBinary{"Error writing binary to preferences: SetPrefBinaryProc",
                                         "SetPrefBinaryProc: ", " Error: SetPrefBinaryProc"};
 constexpr OperationTexts kDeletePrefValue{"Error reading string from preferences: DeletePrefValue",
                                           "DeletePrefValue: ", " Error: DeletePrefValue"};
-constexpr OperationTexts kDeletePrefKey{"Error reading string from preferences: DeletePrefKey", "DeletePrefKey: ",
-                                        " Error: DeletePrefKey"};
+constexpr OperationTexts kDeletePrefKey{"Error reading string from preferences: DeletePrefKey",
+                                        "DeletePrefKey: ", " Error: DeletePrefKey"};
 
 constexpr char kClosePrefNotOpen[] = "Error: ClosePref";
 constexpr char kClosePrefPrefix[] = "ClosePref: ";

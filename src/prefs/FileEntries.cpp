@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "encoding/hex_digits.h"
 #include "platform/ini_file.h"
 #include "prefs/ConfigCommon.h"
 #include "prefs/StoreError.h"
-#include "encoding/hex_digits.h"
 
 namespace {
 
@@ -153,7 +153,9 @@ void FillFileEntries(TConfigBase& Store) {
     Ops.GetValueNames = [S](const std::string&, const std::string& Key, std::vector<std::string>& Names) {
         Names = ListNames(*S, Key);
     };
-    Ops.DeleteValue = [S](const std::string& Section, const std::string& Name) { return RemoveValue(*S, Section, Name); };
+    Ops.DeleteValue = [S](const std::string& Section, const std::string& Name) {
+        return RemoveValue(*S, Section, Name);
+    };
     Ops.DeleteKey = [S](const std::string& Key) {
         for (const std::string& Name : ListNames(*S, Key))
             if (!RemoveValue(*S, Key, Name)) return false;

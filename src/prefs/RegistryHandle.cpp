@@ -69,7 +69,8 @@ platform::Status deleteTree(const reg::Key& From, const std::string& Path, uint3
         }
         if (!Stop) std::reverse(Children.begin(), Children.end());
         for (const std::string& Child : Children)
-            if (Status = deleteTree(Listed, Child, ListRights, Failures, Depth + 1); Stop && !Status.ok()) return Status;
+            if (Status = deleteTree(Listed, Child, ListRights, Failures, Depth + 1); Stop && !Status.ok())
+                return Status;
     }
     const platform::Status Status = reg::deleteKey(From, Path);
     return Stop && Status.error == platform::kErrorFileNotFound ? platform::Status::success() : Status;
@@ -79,7 +80,8 @@ platform::Status deleteTree(const reg::Key& From, const std::string& Path, uint3
 
 std::string Formatted(const std::string& Format, const std::string& Argument, std::string_view Placeholder) {
     std::string Text = Format;
-    if (const size_t At = Text.find(Placeholder); At != std::string::npos) Text.replace(At, Placeholder.size(), Argument);
+    if (const size_t At = Text.find(Placeholder); At != std::string::npos)
+        Text.replace(At, Placeholder.size(), Argument);
     return Text;
 }
 
@@ -159,9 +161,7 @@ bool TRegistryHandle::OpenKeyReadOnly(const std::string& Key) {
     return false;
 }
 
-void TRegistryHandle::CloseKey() {
-    current_.close();
-}
+void TRegistryHandle::CloseKey() { current_.close(); }
 
 std::optional<reg::Value> TRegistryHandle::ReadValue(const std::string& Name) const {
     if (!current_.isOpen()) return std::nullopt;

@@ -17,12 +17,12 @@ using platform::registry::Root;
 struct RegFileEntry {
     enum class Kind { Key, DeleteKey, Value, DeleteValue };
     Kind kind = Kind::Key;
-    size_t line = 0;                // where the entry starts, from 1
-    Root root = Root::CurrentUser;  // Key, DeleteKey
-    std::string path;               // Key, DeleteKey: below the root, "" for the root itself
-    std::string name;               // Value, DeleteValue: "" for the default value
-    uint32_t type = platform::registry::kRegNone;       // Value
-    std::string data;               // Value: the bytes as the A functions see them
+    size_t line = 0;                               // where the entry starts, from 1
+    Root root = Root::CurrentUser;                 // Key, DeleteKey
+    std::string path;                              // Key, DeleteKey: below the root, "" for the root itself
+    std::string name;                              // Value, DeleteValue: "" for the default value
+    uint32_t type = platform::registry::kRegNone;  // Value
+    std::string data;                              // Value: the bytes as the A functions see them
 };
 
 struct RegFileError {

@@ -2,9 +2,9 @@
 #include <cctype>
 #include <vector>
 
+#include "encoding/hex_digits.h"
 #include "regfile/registry_file.h"
 #include "regfile/registry_file_text.h"
-#include "encoding/hex_digits.h"
 
 namespace regfile {
 
@@ -267,7 +267,8 @@ private:
                 wantByte = true;
                 continue;
             }
-            if (rest.size() < 2 || encoding::hexDigitValue(rest[0]) < 0 || encoding::hexDigitValue(rest[1]) < 0) return fail(kBadHex);
+            if (rest.size() < 2 || encoding::hexDigitValue(rest[0]) < 0 || encoding::hexDigitValue(rest[1]) < 0)
+                return fail(kBadHex);
             data += static_cast<char>(encoding::hexDigitValue(rest[0]) * 16 + encoding::hexDigitValue(rest[1]));
             rest.remove_prefix(2);
             wantByte = false;

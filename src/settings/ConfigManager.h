@@ -217,8 +217,8 @@ public:
     bool SortAscend = false;
     bool UseHint = false;
     int32_t HintPosition = 0;
-    std::string SymbolsLastFont;                  // "Symbols - Last Font"
-    std::array<bool, 5> ThkYouMsgDisplayed{};     // "ThkYouMsg1 Displayed" to "ThkYouMsg5 Displayed"
+    std::string SymbolsLastFont;               // "Symbols - Last Font"
+    std::array<bool, 5> ThkYouMsgDisplayed{};  // "ThkYouMsg1 Displayed" to "ThkYouMsg5 Displayed"
     ColourValue SuspendedNotificationBackgroundColor = 0;
 
     // Most recently used files; blank slots are not saved.

@@ -9,10 +9,10 @@ namespace {
 using GroupBuilder = SaveGroup (*)(const TConfigManager&);
 
 constexpr GroupBuilder kGroups[] = {
-    activationGroup, advOptionsGroup,  backupGroup,   custCommandsGroup, delaysGroup,         dialogsGroup,
-    filePathsGroup,  generalGroup,     miscellaneousGroup, logsGroup,    networkGroup,        startupGroup,
-    updatesGroup,    usesGroup,        searchHistoryGroup, appearanceGroup, themesGroup,      fontsGroup,
-    printerGroup,    mainWinColumnsGroup, filesGroup, mruGroup,
+    activationGroup, advOptionsGroup,     backupGroup,        custCommandsGroup, delaysGroup,  dialogsGroup,
+    filePathsGroup,  generalGroup,        miscellaneousGroup, logsGroup,         networkGroup, startupGroup,
+    updatesGroup,    usesGroup,           searchHistoryGroup, appearanceGroup,   themesGroup,  fontsGroup,
+    printerGroup,    mainWinColumnsGroup, filesGroup,         mruGroup,
 };
 
 }  // namespace

@@ -79,7 +79,9 @@ SaveGroup mruGroup(const TConfigManager& c) {
     return sectionGroup(scMRU, std::move(Rows));
 }
 
-void guardSaveFiles(const std::function<void()>& Body) { guardList(kSaveFilesErrorHead, kSaveFilesCaptionSuffix, Body); }
+void guardSaveFiles(const std::function<void()>& Body) {
+    guardList(kSaveFilesErrorHead, kSaveFilesCaptionSuffix, Body);
+}
 
 void TConfigManager::saveFiles() {
     guardSaveFiles([this] { replaceList(*this, filesGroup(*this)); });

@@ -26,9 +26,7 @@ struct SettingRow {
 
 // Row builders. Each takes exactly its field's type, so a table cannot write a field as the
 // wrong kind.
-SettingRow flag(std::string Key, std::same_as<bool> auto Value) {
-    return {std::move(Key), SettingKind::Flag, Value};
-}
+SettingRow flag(std::string Key, std::same_as<bool> auto Value) { return {std::move(Key), SettingKind::Flag, Value}; }
 SettingRow number(std::string Key, std::same_as<int32_t> auto Value) {
     return {std::move(Key), SettingKind::Number, Value};
 }

@@ -138,16 +138,11 @@ void TVersionInfo::ReadResource() {
         const char* Name;
         std::string Texts::*Field;
     } kStringItems[] = {
-        {"CompanyName", &Texts::CompanyName},
-        {"FileDescription", &Texts::FileDescription},
-        {"FileVersion", &Texts::FileVersion},
-        {"InternalName", &Texts::InternalName},
-        {"LegalCopyright", &Texts::LegalCopyright},
-        {"LegalTradeMarks", &Texts::LegalTradeMarks},
-        {"OriginalFilename", &Texts::OriginalFilename},
-        {"ProductName", &Texts::ProductName},
-        {"ProductVersion", &Texts::ProductVersion},
-        {"Comments", &Texts::Comments},
+        {"CompanyName", &Texts::CompanyName},           {"FileDescription", &Texts::FileDescription},
+        {"FileVersion", &Texts::FileVersion},           {"InternalName", &Texts::InternalName},
+        {"LegalCopyright", &Texts::LegalCopyright},     {"LegalTradeMarks", &Texts::LegalTradeMarks},
+        {"OriginalFilename", &Texts::OriginalFilename}, {"ProductName", &Texts::ProductName},
+        {"ProductVersion", &Texts::ProductVersion},     {"Comments", &Texts::Comments},
     };
     for (const auto& Item : kStringItems) texts_.*Item.Field = QueryStringItem(resource_, Item.Name);
 

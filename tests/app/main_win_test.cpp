@@ -31,10 +31,11 @@ TEST(MainWin, CommandLineTable) {
     const CommandLineCase cases[] = {
         {"no arguments", "", "", "", ""},
         {"lower-case option", "/icprefs.xml", "prefs.xml", "", "prefs.xml"},
-        {"blanks without quotes come from the raw line", "/ICD:\\Setup Files\\prefs.xml",
-         "D:\\Setup Files\\prefs.xml", "", "D:\\Setup Files\\prefs.xml"},
-        {"quoted value stops before the next option", "/IC\"D:\\Setup Files\\prefs.xml\" /IPD:\\Program Files\\Quillmark 4\\",
-         "\"D:\\Setup Files\\prefs.xml\"", "D:\\Program Files\\Quillmark 4\\", "D:\\Setup Files\\prefs.xml"},
+        {"blanks without quotes come from the raw line", "/ICD:\\Setup Files\\prefs.xml", "D:\\Setup Files\\prefs.xml",
+         "", "D:\\Setup Files\\prefs.xml"},
+        {"quoted value stops before the next option",
+         "/IC\"D:\\Setup Files\\prefs.xml\" /IPD:\\Program Files\\Quillmark 4\\", "\"D:\\Setup Files\\prefs.xml\"",
+         "D:\\Program Files\\Quillmark 4\\", "D:\\Setup Files\\prefs.xml"},
         {"whole argument quoted keeps the closing quote", "\"/ICD:\\Setup Files\\prefs.xml\"",
          "D:\\Setup Files\\prefs.xml\"", "", "D:\\Setup Files\\prefs.xml\""},
         {"forward slash cuts the value", "/ICD:/cfg/prefs.xml", "D:", "", "D:"},
@@ -89,8 +90,8 @@ TEST(MainWin, FormCreateConnectsTheEventLog) {
     TMainWin form(kProgram);
     form.FormCreate(&form);
     platform::application::run();
-    const bool connected = EventLogSwitches.LogUnusualEvents && EventLogSwitches.LogDebugEvents &&
-                           EventLogSwitches.DisableLogging;
+    const bool connected =
+        EventLogSwitches.LogUnusualEvents && EventLogSwitches.LogDebugEvents && EventLogSwitches.DisableLogging;
     const bool offAtStart = connected && !EventLogSwitches.LogUnusualEvents() && !EventLogSwitches.LogDebugEvents();
     ConfigMgr->LogUnusualEvents = true;
     ConfigMgr->LogDebugEvents = true;

@@ -141,7 +141,10 @@ TEST(DateTimeFormat, EveryRuleOfThePatternLanguage) {
         {"short time in German", kAfternoon, "t", "17:23", "de-DE"},
         {"long date in Spanish keeps the quoted words", kAfternoon, "dddddd", "viernes, 15 de julio de 2022", "es-ES"},
         {"long date in Japanese", kAfternoon, "dddddd",
-         "2022\x94N" "7\x8C\x8E" "15\x93\xFA\x8B\xE0\x97j\x93\xFA", "ja-JP"},
+         "2022\x94N"
+         "7\x8C\x8E"
+         "15\x93\xFA\x8B\xE0\x97j\x93\xFA",
+         "ja-JP"},
         // dates that do not exist
         {"month 13 has a number but no name", kNoSuchMonth, "m mmm mmmm|", "13  |"},
         {"nor a day name", kNoSuchMonth, "d ddd dddd|", "40  |"},

@@ -79,8 +79,9 @@ protected:
     // The dialog text after six failures to write Entry to File, each with the same error.
     static std::string failureText(const std::string& entry, const std::string& file, uint32_t error) {
         const std::string text = platform::errorMessage(error);
-        std::string expected = "LogEvent Error: Could not write message:\r\n  " + entry + "\r\n\r\nto the file: " + file +
-                               "\r\n\r\ndue to the following error:\r\n  " + text + "\r\n";
+        std::string expected = "LogEvent Error: Could not write message:\r\n  " + entry +
+                               "\r\n\r\nto the file: " + file + "\r\n\r\ndue to the following error:\r\n  " + text +
+                               "\r\n";
         for (int attempt = 1; attempt <= 5; ++attempt) expected += "\r\n#" + std::to_string(attempt) + ":    " + text;
         return expected;
     }
@@ -110,8 +111,7 @@ TEST_F(EventLog, EntriesAreAppendedWithTheirTimestamps) {
         {"without timestamp", "Started", false, "yyyy-mm-dd", "Started\r\n"},
         {"the message is not trimmed", "  two\r\nlines  ", true, "hh:nn", "17:23:   two\r\nlines  \r\n"},
         {"a blank message is an empty line", " \t\r\n", true, "yyyy", "\r\n"},
-        {"the default pattern carries milliseconds", "x", true, "",
-         "Friday, July 15, 2022 5:23:37:045 PM: x\r\n"},
+        {"the default pattern carries milliseconds", "x", true, "", "Friday, July 15, 2022 5:23:37:045 PM: x\r\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -236,12 +236,13 @@ TEST_F(EventLog, TheQuestionNamesTheSwitchesThatAreOn) {
         ASSERT_EQ(boxes.boxes().size(), 1u);
         std::string expected = failureText("entry", file, platform::kErrorPathNotFound);
         if (row.ending != nullptr)
-            expected += std::string("\r\n\r\nYou may need to disable logging in order to run Quillmark. Disable \"Log ") +
-                        row.ending;
+            expected +=
+                std::string("\r\n\r\nYou may need to disable logging in order to run Quillmark. Disable \"Log ") +
+                row.ending;
         EXPECT_EQ(boxes.boxes()[0].text, expected);
-        EXPECT_EQ(boxes.boxes()[0].style, row.ending != nullptr
-                                              ? platform::kMbYesNo | platform::kMbIconWarning | platform::kMbSetForeground
-                                              : platform::kMbOk | platform::kMbIconError | platform::kMbSetForeground);
+        EXPECT_EQ(boxes.boxes()[0].style,
+                  row.ending != nullptr ? platform::kMbYesNo | platform::kMbIconWarning | platform::kMbSetForeground
+                                        : platform::kMbOk | platform::kMbIconError | platform::kMbSetForeground);
     }
 }
 
@@ -258,8 +259,8 @@ TEST_F(EventLog, YesSwitchesLoggingOffAndSavesTheLogsGroup) {
     EXPECT_FALSE(ConfigMgr->LogDebugEvents);
 
     reg::Key logs;
-    ASSERT_TRUE(reg::openKey(reg::Key(reg::Root::CurrentUser), std::string(ProductKey) + "\\Logs", reg::kKeyRead, logs)
-                    .ok());
+    ASSERT_TRUE(
+        reg::openKey(reg::Key(reg::Root::CurrentUser), std::string(ProductKey) + "\\Logs", reg::kKeyRead, logs).ok());
     std::vector<std::string> names;
     ASSERT_TRUE(reg::valueNames(logs, names).ok());
     EXPECT_EQ(names.size(), 10u);
@@ -311,9 +312,10 @@ TEST_F(EventLog, ForceDirectoriesExCreatesTheChainAndLogsAFailure) {
     const uint32_t error = platform::kErrorAlreadyExists;
     std::string text = platform::errorMessage(error);
     while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= 32)) text.pop_back();
-    EXPECT_EQ(fileText(EventLogFileName), "2022-07-15 17:23:37.045: ForceDirectoriesEx error: Could not create the "
-                                          "directory\r\n  " + blocked + "\r\n  ErrCode: " + std::to_string(error) +
-                                              "\r\n  " + text + "\r\n\r\n");
+    EXPECT_EQ(fileText(EventLogFileName),
+              "2022-07-15 17:23:37.045: ForceDirectoriesEx error: Could not create the "
+              "directory\r\n  " +
+                  blocked + "\r\n  ErrCode: " + std::to_string(error) + "\r\n  " + text + "\r\n\r\n");
 }
 
 // A folder name of one or two letters is a folder like any other, not a drive.

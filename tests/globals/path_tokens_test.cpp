@@ -2,8 +2,8 @@
 // matched, letter case, and the generic spelling of the CSIDL tokens with its limits.
 #include <gtest/gtest.h>
 
-#include "globals/PathTokens.h"
 #include "globals/KnownFolders.h"
+#include "globals/PathTokens.h"
 #include "globals/folder_layout.h"
 #include "globals/location_guard.h"
 #include "platform/ansi_text.h"
@@ -68,8 +68,8 @@ TEST_F(PathTokens, EarlierRowsWinWhereFoldersNest) {
         {"common files lie in program files", commonFiles + "x.dll",
          "[CSIDL-PROGRAM-FILES]\\" + commonFiles.substr(programFiles.size()) + "x.dll"},
         {"the temporary folder lies in local application data", temp + "t.tmp", "[TEMP]\\t.tmp"},
-        {"and in lower case", platform::ansiUpperCase(commonFiles) + "x", "[CSIDL-PROGRAM-FILES]\\" +
-                                                                              platform::ansiUpperCase(commonFiles.substr(programFiles.size())) + "x"},
+        {"and in lower case", platform::ansiUpperCase(commonFiles) + "x",
+         "[CSIDL-PROGRAM-FILES]\\" + platform::ansiUpperCase(commonFiles.substr(programFiles.size())) + "x"},
     };
     for (const TokenCase& row : rows) {
         SCOPED_TRACE(row.name);
@@ -105,8 +105,7 @@ TEST_F(PathTokens, GenericCsidlTokensAndTheirLimits) {
          appData + "a;" + appData + "b"},
         {"the head needs the capitals", "[csidl_appdata]x", "[csidl_appdata]x"},
         {"the head ends at the first bracket", "[TEMP]\\a;[CSIDL_APPDATA]b", temp + "a;[CSIDL_APPDATA]b"},
-        {"what stands before the token is part of the head", "My Notes_[CSIDL_APPDATA]x",
-         "My-Notes-" + appData + "x"},
+        {"what stands before the token is part of the head", "My Notes_[CSIDL_APPDATA]x", "My-Notes-" + appData + "x"},
         {"no closing bracket", "[CSIDL_APPDATA", "[CSIDL_APPDATA"},
         {"an unknown name is only respelled", "[CSIDL_FONTS]x", "[CSIDL-FONTS]x"},
     };

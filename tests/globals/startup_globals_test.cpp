@@ -25,15 +25,9 @@ TEST(StartupGlobals, TimePatternsOfEachLocale) {
         const char* longTime;
         const char* shortTime;
     } rows[] = {
-        {"en-US", "h:mm:ss AMPM", "h:mm"},
-        {"en-GB", "hh:mm:ss", "HH:mm"},
-        {"de-DE", "hh:mm:ss", "HH:mm"},
-        {"fr-FR", "hh:mm:ss", "HH:mm"},
-        {"es-ES", "h:mm:ss", "H:mm"},
-        {"it-IT", "hh:mm:ss", "HH:mm"},
-        {"nl-NL", "hh:mm:ss", "HH:mm"},
-        {"pt-BR", "hh:mm:ss", "HH:mm"},
-        {"ja-JP", "h:mm:ss", "H:mm"},
+        {"en-US", "h:mm:ss AMPM", "h:mm"}, {"en-GB", "hh:mm:ss", "HH:mm"}, {"de-DE", "hh:mm:ss", "HH:mm"},
+        {"fr-FR", "hh:mm:ss", "HH:mm"},    {"es-ES", "h:mm:ss", "H:mm"},   {"it-IT", "hh:mm:ss", "HH:mm"},
+        {"nl-NL", "hh:mm:ss", "HH:mm"},    {"pt-BR", "hh:mm:ss", "HH:mm"}, {"ja-JP", "h:mm:ss", "H:mm"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.locale);
@@ -67,8 +61,7 @@ TEST(StartupGlobals, TheClockFlagsBuildTheTimePatterns) {
         {"marker first", {{kLocaleITime, "0"}, {kLocaleITimeMarkPosn, "1"}}, "AMPM h:mm:ss", "AMPM h:mm"},
         {"leading zero", {{kLocaleITLZero, "1"}, {kLocaleITime, "1"}}, "hh:mm:ss", "hh:mm"},
         {"any number but 0 counts", {{kLocaleITLZero, "2"}, {kLocaleITime, "7"}}, "hh:mm:ss", "hh:mm"},
-        {"a flag that is no number is 0", {{kLocaleITLZero, "x"}, {kLocaleITime, "yes"}}, "h:mm:ss AMPM",
-         "h:mm AMPM"},
+        {"a flag that is no number is 0", {{kLocaleITLZero, "x"}, {kLocaleITime, "yes"}}, "h:mm:ss AMPM", "h:mm AMPM"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -83,12 +76,8 @@ TEST(StartupGlobals, TheShortTimeIsTheTimeFormatWithoutItsEnd) {
         const char* timeFormat;
         const char* shortTime;
     } rows[] = {
-        {"h:mm:ss tt", "h:mm"},
-        {"HH:mm:ss", "HH:mm"},
-        {"tt h:mm:ss", "tt h:mm"},  // a marker in front stays
-        {"ss:tt :", ""},
-        {"H.mm.ss", "H.mm."},
-        {"HH:mm", "HH:mm"},
+        {"h:mm:ss tt", "h:mm"}, {"HH:mm:ss", "HH:mm"}, {"tt h:mm:ss", "tt h:mm"},  // a marker in front stays
+        {"ss:tt :", ""},        {"H.mm.ss", "H.mm."},  {"HH:mm", "HH:mm"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.timeFormat);
@@ -113,7 +102,10 @@ TEST(StartupGlobals, DoubleByteCharactersOfPatternsAreQuoted) {
         const char* longDate;
         const char* expected;
     } rows[] = {
-        {"Japanese", "932", "yyyy\x94NM\x8C\x8E" "d", "yyyy\"\x94N\"M\"\x8C\x8E\"d"},
+        {"Japanese", "932",
+         "yyyy\x94NM\x8C\x8E"
+         "d",
+         "yyyy\"\x94N\"M\"\x8C\x8E\"d"},
         {"characters in a row share their quotes", "932", "d\x93\xFA\x8B\xE0!", "d\"\x93\xFA\x8B\xE0\"!"},
         {"already quoted", "932", "d'\x94N'", "d'\x94N'"},
         {"a lead byte at the end", "932", "d\x94", "d\x94"},
@@ -122,8 +114,9 @@ TEST(StartupGlobals, DoubleByteCharactersOfPatternsAreQuoted) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(patternsFrom({{kLocaleIDefaultAnsiCodePage, row.codePage}, {kLocaleSLongDate, row.longDate}}).longDate,
-                  row.expected);
+        EXPECT_EQ(
+            patternsFrom({{kLocaleIDefaultAnsiCodePage, row.codePage}, {kLocaleSLongDate, row.longDate}}).longDate,
+            row.expected);
     }
 }
 

@@ -120,7 +120,8 @@ TEST(ExampleFile, TheProgramImportsItAsTheExportShows) {
     // Any message box would have gone to standard error (POSIX) or held the program (Windows).
     EXPECT_EQ(readFile(platform::hostPath(errors)), "");
 
-    const std::vector<std::string> expected = productBlocks(readFile(kSourceFolder / "tests/import/example_export.reg"));
+    const std::vector<std::string> expected =
+        productBlocks(readFile(kSourceFolder / "tests/import/example_export.reg"));
     ASSERT_GT(expected.size(), 20u);
     EXPECT_EQ(registryBlocks(), expected);
 }

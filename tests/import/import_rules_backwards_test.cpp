@@ -83,8 +83,17 @@ TEST(ImportRulesBackwards, ParseIntegerTextTellsZeroFromNothing) {
         std::optional<int32_t> value;
     };
     const std::vector<Row> rows = {
-        {"0", 0}, {"-0", 0}, {"$0", 0}, {" 0x0", 0}, {"50", 50}, {"5O", std::nullopt}, {"", std::nullopt},
-        {"12345678901", std::nullopt}, {"$123456789", std::nullopt}, {"-", std::nullopt}, {"-2147483648", INT32_MIN},
+        {"0", 0},
+        {"-0", 0},
+        {"$0", 0},
+        {" 0x0", 0},
+        {"50", 50},
+        {"5O", std::nullopt},
+        {"", std::nullopt},
+        {"12345678901", std::nullopt},
+        {"$123456789", std::nullopt},
+        {"-", std::nullopt},
+        {"-2147483648", INT32_MIN},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);

@@ -14,8 +14,9 @@ namespace {
 namespace reg = platform::registry;
 
 // The head of a configuration file up to the one value it holds, and its tail.
-constexpr char kHead[] = "<?xml version='1.0'?>\n<!DOCTYPE Quillmark_Preferences>\n"
-                         "<Quillmark_Preferences><Quillmark><PerUserRoam>\n<Uses type='integer'";
+constexpr char kHead[] =
+    "<?xml version='1.0'?>\n<!DOCTYPE Quillmark_Preferences>\n"
+    "<Quillmark_Preferences><Quillmark><PerUserRoam>\n<Uses type='integer'";
 constexpr char kTail[] = ">1287</Uses>\n</PerUserRoam></Quillmark></Quillmark_Preferences>\n";
 
 std::string attributes(int count) {

@@ -16,7 +16,11 @@ TEST(CommandLine, SplitsByTheUsualRules) {
         {"empty", "", {}},
         {"program only", "prog.exe", {"prog.exe"}},
         {"blanks and tabs separate", "prog  a\tb", {"prog", "a", "b"}},
-        {"control characters separate", std::string("prog\x01" "a\x1f" "b"), {"prog", "a", "b"}},
+        {"control characters separate",
+         std::string("prog\x01"
+                     "a\x1f"
+                     "b"),
+         {"prog", "a", "b"}},
         {"quotes group and vanish", "prog \"a b\" c", {"prog", "a b", "c"}},
         {"quotes inside an argument", "prog /IC\"D:\\x y\\p.xml\"", {"prog", "/ICD:\\x y\\p.xml"}},
         {"unclosed quote runs to the end", "prog \"a b", {"prog", "a b"}},

@@ -51,7 +51,8 @@ TEST(FilesWriting, ErrorNumbersHaveTexts) {
         EXPECT_NE(text.back(), '\n');
         EXPECT_NE(text.back(), '\r');
     }
-    EXPECT_NE(platform::errorMessage(platform::kErrorFileNotFound), platform::errorMessage(platform::kErrorPathNotFound));
+    EXPECT_NE(platform::errorMessage(platform::kErrorFileNotFound),
+              platform::errorMessage(platform::kErrorPathNotFound));
 }
 
 }  // namespace

@@ -11,10 +11,17 @@ namespace {
 
 std::vector<uint32_t> everyItem() {
     std::vector<uint32_t> items = {
-        platform::kLocaleSDate,      platform::kLocaleSTime,        platform::kLocaleSShortDate,
-        platform::kLocaleSLongDate,  platform::kLocaleITime,        platform::kLocaleITLZero,
-        platform::kLocaleS1159,      platform::kLocaleS2359,        platform::kLocaleSTimeFormat,
-        platform::kLocaleITimeMarkPosn, platform::kLocaleIDefaultAnsiCodePage,
+        platform::kLocaleSDate,
+        platform::kLocaleSTime,
+        platform::kLocaleSShortDate,
+        platform::kLocaleSLongDate,
+        platform::kLocaleITime,
+        platform::kLocaleITLZero,
+        platform::kLocaleS1159,
+        platform::kLocaleS2359,
+        platform::kLocaleSTimeFormat,
+        platform::kLocaleITimeMarkPosn,
+        platform::kLocaleIDefaultAnsiCodePage,
     };
     for (uint32_t i = 0; i < 7; ++i) {
         items.push_back(platform::kLocaleSDayName1 + i);
@@ -44,9 +51,7 @@ TEST(Locale, DayNamesRunFromMondayToSunday) {
     EXPECT_EQ(platform::localeInfo("de-DE", platform::kLocaleSMonthName1 + 2), "M\xE4rz");
 }
 
-TEST(Locale, AnUnknownLocaleGivesNothing) {
-    EXPECT_EQ(platform::localeInfo("xx-QQ", platform::kLocaleSShortDate), "");
-}
+TEST(Locale, AnUnknownLocaleGivesNothing) { EXPECT_EQ(platform::localeInfo("xx-QQ", platform::kLocaleSShortDate), ""); }
 
 TEST(Locale, TheUsersLocaleHasItsPatterns) {
     for (uint32_t item : {platform::kLocaleSDate, platform::kLocaleSTime, platform::kLocaleSShortDate,

@@ -59,7 +59,9 @@ VersionNode textValue(const std::string& key, const std::string& text) {
     return VersionNode{key, 1, utf16(text), {}, std::nullopt};
 }
 
-VersionNode binaryValue(const std::string& key, Bytes value) { return VersionNode{key, 0, std::move(value), {}, std::nullopt}; }
+VersionNode binaryValue(const std::string& key, Bytes value) {
+    return VersionNode{key, 0, std::move(value), {}, std::nullopt};
+}
 
 VersionNode block(const std::string& key, std::vector<VersionNode> children) {
     return VersionNode{key, 1, {}, std::move(children), std::nullopt};
@@ -67,8 +69,8 @@ VersionNode block(const std::string& key, std::vector<VersionNode> children) {
 
 Bytes fixedFileInfo(const FixedInfo& info) {
     Bytes result;
-    append32(result, 0xFEEF04BD);         // signature
-    append32(result, 0x00010000);         // structure version
+    append32(result, 0xFEEF04BD);  // signature
+    append32(result, 0x00010000);  // structure version
     for (const uint32_t field : {info.fileVersionMS, info.fileVersionLS, info.productVersionMS, info.productVersionLS,
                                  info.fileFlagsMask, info.fileFlags, info.fileOS, info.fileType})
         append32(result, field);
@@ -110,8 +112,7 @@ Image peImage(const std::vector<Resource>& resources, bool pe32Plus) {
     // type -> name -> language -> index into resources; the maps keep the ids sorted, as the format
     // requires.
     std::map<uint16_t, std::map<uint16_t, std::map<uint16_t, size_t>>> tree;
-    for (size_t i = 0; i < resources.size(); ++i)
-        tree[resources[i].type][resources[i].name][resources[i].language] = i;
+    for (size_t i = 0; i < resources.size(); ++i) tree[resources[i].type][resources[i].name][resources[i].language] = i;
 
     Bytes section;
     auto table = [&section](size_t entries) {
@@ -154,7 +155,8 @@ Image peImage(const std::vector<Resource>& resources, bool pe32Plus) {
         for (const auto& [name, languages] : names) {
             setEntry(typeTables[t], n, name, kSubdirectoryBit | nameTables[t][n]);
             size_t l = 0;
-            for (const auto& [language, index] : languages) setEntry(nameTables[t][n], l++, language, image.dataEntries[index]);
+            for (const auto& [language, index] : languages)
+                setEntry(nameTables[t][n], l++, language, image.dataEntries[index]);
             ++n;
         }
         ++t;
@@ -187,8 +189,8 @@ Image peImage(const std::vector<Resource>& resources, bool pe32Plus) {
     const size_t optional = coff + 20;
     image.optionalHeader = optional;
     put16(out, optional, pe32Plus ? 0x20B : 0x10B);
-    out[optional + 2] = 2;  // linker version
-    put32(out, optional + 8, rawSize);  // initialised data
+    out[optional + 2] = 2;                   // linker version
+    put32(out, optional + 8, rawSize);       // initialised data
     put32(out, optional + 20, kSectionRva);  // base of code
     if (pe32Plus) {
         put32(out, optional + 24, 0x80000000);  // image base 0x180000000
@@ -204,7 +206,7 @@ Image peImage(const std::vector<Resource>& resources, bool pe32Plus) {
     put16(out, optional + 50, pe32Plus ? 2 : 0);
     put32(out, optional + 56, imageSize);
     put32(out, optional + 60, kHeadersSize);
-    put16(out, optional + 68, 2);  // GUI subsystem
+    put16(out, optional + 68, 2);        // GUI subsystem
     const size_t sizes = optional + 72;  // stack and heap reserve and commit
     const size_t sizeWidth = pe32Plus ? 8 : 4;
     const uint32_t reserveAndCommit[] = {0x100000, 0x1000, 0x100000, 0x1000};
@@ -233,6 +235,8 @@ Image peImage(const std::vector<Resource>& resources, bool pe32Plus) {
     return image;
 }
 
-Image versionModule(const VersionNode& root, bool pe32Plus) { return peImage({Resource{16, 1, 0x409, encode(root)}}, pe32Plus); }
+Image versionModule(const VersionNode& root, bool pe32Plus) {
+    return peImage({Resource{16, 1, 0x409, encode(root)}}, pe32Plus);
+}
 
 }  // namespace version_fixtures

@@ -60,7 +60,7 @@ struct Image {
     size_t peHeader = 0;
     size_t optionalHeader = 0;
     size_t sectionTable = 0;
-    size_t resourceSection = 0;  // the root directory
+    size_t resourceSection = 0;       // the root directory
     std::vector<size_t> dataEntries;  // one per resource, in the order given
     std::vector<size_t> resourceData;
 };

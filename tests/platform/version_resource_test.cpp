@@ -39,13 +39,13 @@ VersionNode oddRoot() {
     VersionNode wide{"Wide", 1, utf16Units({0x20AC, 0x4E2D, 0x00FF, 0}), {}, std::nullopt};
     // Latin a with macron, L with stroke, a fullwidth backslash, capital delta, a CJK ideograph
     // and the fi ligature: the first three have a best fit in the code page, the rest none.
-    VersionNode bestFit{"BestFit", 1, utf16Units({0x0101, 0x0141, 0xFF3C, 0x0394, 0x65E5, 0xFB01, 0}), {},
-                        std::nullopt};
-    VersionNode root = block("VS_VERSION_INFO",
-                             {block("StringFileInfo", {block("040904E4", {textValue("CompanyName", "Velmora Labs"), shortText,
-                                                                          noLength, binaryValue("Binary", {'A', 0, 'B', 0}),
-                                                                          wide, bestFit})}),
-                              block("VarFileInfo", {binaryValue("Translation", translations({{0x409, 1252}}))})});
+    VersionNode bestFit{
+        "BestFit", 1, utf16Units({0x0101, 0x0141, 0xFF3C, 0x0394, 0x65E5, 0xFB01, 0}), {}, std::nullopt};
+    VersionNode root = block(
+        "VS_VERSION_INFO",
+        {block("StringFileInfo", {block("040904E4", {textValue("CompanyName", "Velmora Labs"), shortText, noLength,
+                                                     binaryValue("Binary", {'A', 0, 'B', 0}), wide, bestFit})}),
+         block("VarFileInfo", {binaryValue("Translation", translations({{0x409, 1252}}))})});
     root.type = 0;
     return root;
 }
@@ -59,7 +59,9 @@ struct QueryCase {
 
 class VersionResource : public testing::Test {
 protected:
-    std::string generated(const std::string& name, const Image& image) const { return temp.writeFile(name, asText(image.bytes)); }
+    std::string generated(const std::string& name, const Image& image) const {
+        return temp.writeFile(name, asText(image.bytes));
+    }
 
     TempFolder temp;
 };
@@ -76,10 +78,8 @@ TEST_F(VersionResource, AnswersQueriesTheWayTheWindowsServiceDoes) {
     partialRoot.value.resize(20);
     const std::string partial = generated("partial.dll", versionModule(partialRoot));
 
-    const std::string fixed = asText(fixedFileInfo({.fileVersionMS = 0x00040001,
-                                                    .fileVersionLS = 0x00040001,
-                                                    .productVersionMS = 0x00040001,
-                                                    .fileFlags = 0x03}));
+    const std::string fixed = asText(fixedFileInfo(
+        {.fileVersionMS = 0x00040001, .fileVersionLS = 0x00040001, .productVersionMS = 0x00040001, .fileFlags = 0x03}));
     const std::string specialFixed = asText(fixedFileInfo({.fileVersionMS = 0xFFFF0000,
                                                            .fileVersionLS = 0x0001FFFE,
                                                            .productVersionMS = 0x00010000,
@@ -97,9 +97,11 @@ TEST_F(VersionResource, AnswersQueriesTheWayTheWindowsServiceDoes) {
         {"text of a 32-bit module", twoTables32, "\\StringFileInfo\\040904e4\\CompanyName", z("Velmora Labs")},
         {"keys ignore case", twoTables, "\\stringfileinfo\\040904E4\\COMPANYNAME", z("Velmora Labs")},
         {"empty keys are skipped", twoTables, "\\\\StringFileInfo\\\\040904E4\\CompanyName\\", z("Velmora Labs")},
-        {"text of the second table", twoTables, "\\StringFileInfo\\040704b0\\Comments", z("Only in the second translation")},
+        {"text of the second table", twoTables, "\\StringFileInfo\\040704b0\\Comments",
+         z("Only in the second translation")},
         {"missing in the first table", twoTables, "\\StringFileInfo\\040904e4\\Comments", std::nullopt},
-        {"ANSI copyright sign", twoTables, "\\StringFileInfo\\040904e4\\LegalCopyright", z("Copyright \xA9 Velmora Labs")},
+        {"ANSI copyright sign", twoTables, "\\StringFileInfo\\040904e4\\LegalCopyright",
+         z("Copyright \xA9 Velmora Labs")},
         {"ANSI trade mark sign", twoTables, "\\StringFileInfo\\040904e4\\LegalTradeMarks", z("Quillmark\x99")},
         {"empty text", twoTables, "\\StringFileInfo\\040904e4\\Empty", std::string(1, '\0')},
         {"a block has no value", twoTables, "\\StringFileInfo", std::string()},

@@ -198,13 +198,13 @@ TEST_F(XmlDocumentContract, RefusedDocumentsLeaveNoTreeAndSayWhy) {
     for (int i = 0; i < 3000; ++i) manyComments += "<!--x-->\n";
     const std::string nul = "Char 0x0 out of allowed range";
     const RefusalCase cases[] = {
-        {"tags that do not match", valid + "  <b>text</c>\n</r>\n",
-         "Opening and ending tag mismatch: b line 5 and c", 5, "<b>text</c>", true},
+        {"tags that do not match", valid + "  <b>text</c>\n</r>\n", "Opening and ending tag mismatch: b line 5 and c",
+         5, "<b>text</c>", true},
         {"broken in its last line", valid + "</r", "expected '>'", 5, "</r", true},
-        {"undefined entity", valid + "<b>&nope;</b></r>", "Entity 'nope' not defined", 5, "<b>&nope;</b></r>",
-         true},
+        {"undefined entity", valid + "<b>&nope;</b></r>", "Entity 'nope' not defined", 5, "<b>&nope;</b></r>", true},
         {"unknown encoding", "<?xml version='1.0' encoding='x-no-such-encoding'?><r/>",
-         "Unsupported encoding x-no-such-encoding", 1, "<?xml version='1.0' encoding='x-no-such-encoding'?><r/>", false},
+         "Unsupported encoding x-no-such-encoding", 1, "<?xml version='1.0' encoding='x-no-such-encoding'?><r/>",
+         false},
         {"empty", "", "Document is empty", 1, "", false},
         {"only whitespace", " \n ", "Start tag expected, '<' not found", 2, "", false},
         {"invalid UTF-8", "<r>\xC3\x28</r>",
@@ -261,9 +261,9 @@ std::string ebcdic(const std::string& ascii) {
         if (c >= 'J' && c <= 'R') b = 0xD1 + (c - 'J');
         if (c >= 'S' && c <= 'Z') b = 0xE2 + (c - 'S');
         if (c >= '0' && c <= '9') b = 0xF0 + (c - '0');
-        for (const auto& [sign, code] : {std::pair{' ', 0x40}, std::pair{'.', 0x4B}, std::pair{'<', 0x4C},
-                                         std::pair{'/', 0x61}, std::pair{'>', 0x6E}, std::pair{'\'', 0x7D},
-                                         std::pair{'=', 0x7E}, std::pair{'"', 0x7F}})
+        for (const auto& [sign, code] :
+             {std::pair{' ', 0x40}, std::pair{'.', 0x4B}, std::pair{'<', 0x4C}, std::pair{'/', 0x61},
+              std::pair{'>', 0x6E}, std::pair{'\'', 0x7D}, std::pair{'=', 0x7E}, std::pair{'"', 0x7F}})
             if (c == sign) b = code;
         bytes += static_cast<char>(b);
     }
@@ -298,8 +298,10 @@ TEST_F(XmlDocumentContract, MarkupBeyondTheAttributeBoundsIsRefusedBeforeParsing
          tooMany + "\r\nLine 1:"},
         {"EBCDIC", ebcdic("<?xml version='1.0' encoding='IBM037'?><r a='1'/>"),
          "Documents in EBCDIC are not read.\r\nLine 1:"},
-        {"UTF-7 declared", "<?xml version='1.0' encoding='UTF-7'?>+ADw-r a+AD0-'1'/+AD4-", notRead + "UTF-7\r\nLine 1:"},
-        {"ISO-2022-JP declared", "<?xml version='1.0' encoding='ISO-2022-JP'?>\n<r/>", notRead + "ISO-2022-JP\r\nLine 1:"},
+        {"UTF-7 declared", "<?xml version='1.0' encoding='UTF-7'?>+ADw-r a+AD0-'1'/+AD4-",
+         notRead + "UTF-7\r\nLine 1:"},
+        {"ISO-2022-JP declared", "<?xml version='1.0' encoding='ISO-2022-JP'?>\n<r/>",
+         notRead + "ISO-2022-JP\r\nLine 1:"},
         {"UTF-16LE declared by single bytes", "<?xml version='1.0' encoding=\"UTF-16LE\"?><r/>",
          notRead + "UTF-16LE\r\nLine 1:"},
         {"UTF-7 declared after UTF-8's byte-order mark", "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-7'?><r/>",
@@ -311,16 +313,19 @@ TEST_F(XmlDocumentContract, MarkupBeyondTheAttributeBoundsIsRefusedBeforeParsing
          "<?xml version='1.0' encoding='Shift_JIS'?><r><![CDATA[\x81]]><!--]]>" + tooManyTag + "</r>",
          tooMany + "\r\nLine 1:"},
         {"signs inside values, text, comments, sections and instructions",
-         "<r a='" + equalsSigns + "' b=\"'" + equalsSigns + "\">" + equalsSigns + "<!--" + equalsSigns + "--><![CDATA[" +
-             equalsSigns + "]]><?pi " + equalsSigns + "?></r>",
+         "<r a='" + equalsSigns + "' b=\"'" + equalsSigns + "\">" + equalsSigns + "<!--" + equalsSigns +
+             "--><![CDATA[" + equalsSigns + "]]><?pi " + equalsSigns + "?></r>",
          ""},
         {"a tag end inside a value", "<r a=\">" + attributes(1001) + "\"/>", ""},
-        {"1000 namespace declarations in scope", "<r" + attributes(500, "xmlns:p", "urn:x") + "><s" + attributes(500, "xmlns:q", "urn:x") +
-             "><p0:t/></s></r>", ""},
-        {"1001 namespace declarations in scope", "<r" + attributes(500, "xmlns:p", "urn:x") + ">\n<s" +
-             attributes(501, "xmlns:q", "urn:x") + "/></r>", tooManyInScope + "\r\nLine 2:"},
-        {"declarations go out of scope with their element", "<r><s" + attributes(600, "xmlns:p", "urn:x") + "/><s" +
-             attributes(600, "xmlns:q", "urn:x") + "></s></r>", ""},
+        {"1000 namespace declarations in scope",
+         "<r" + attributes(500, "xmlns:p", "urn:x") + "><s" + attributes(500, "xmlns:q", "urn:x") + "><p0:t/></s></r>",
+         ""},
+        {"1001 namespace declarations in scope",
+         "<r" + attributes(500, "xmlns:p", "urn:x") + ">\n<s" + attributes(501, "xmlns:q", "urn:x") + "/></r>",
+         tooManyInScope + "\r\nLine 2:"},
+        {"declarations go out of scope with their element",
+         "<r><s" + attributes(600, "xmlns:p", "urn:x") + "/><s" + attributes(600, "xmlns:q", "urn:x") + "></s></r>",
+         ""},
         {"an entity whose element has 250 attributes", entityAttributes(250), ""},
         {"an entity whose element has 251 attributes", entityAttributes(251), subsetTooLarge + "\r\nLine 1:"},
         {"an entity of 251 character references", "<!DOCTYPE r [<!ENTITY e '" + charReferences + "'>]><r>&e;</r>",

@@ -30,19 +30,37 @@ struct RecordingBackEnd {
         };
         TPrefOperations& ops = store.Operations;
         ops.Close = [=] { call("Close", ""); };
-        ops.GetInteger = [=](auto&, auto& name, int32_t d) { call("GetInteger", name); return d; };
+        ops.GetInteger = [=](auto&, auto& name, int32_t d) {
+            call("GetInteger", name);
+            return d;
+        };
         ops.SetInteger = [=](auto&, auto& name, int32_t v) { call("SetInteger", name + "=" + std::to_string(v)); };
-        ops.GetString = [=](auto&, auto& name, auto& d) { call("GetString", name); return d; };
+        ops.GetString = [=](auto&, auto& name, auto& d) {
+            call("GetString", name);
+            return d;
+        };
         ops.SetString = [=](auto&, auto& name, auto& v) { call("SetString", name + "=" + v); };
-        ops.GetBoolean = [=](auto&, auto& name, bool d) { call("GetBoolean", name); return d; };
+        ops.GetBoolean = [=](auto&, auto& name, bool d) {
+            call("GetBoolean", name);
+            return d;
+        };
         ops.SetBoolean = [=](auto&, auto& name, bool v) { call("SetBoolean", name + "=" + (v ? "1" : "0")); };
-        ops.GetBinary = [=](auto&, auto& name, void*, int32_t) { call("GetBinary", name); return -1; };
+        ops.GetBinary = [=](auto&, auto& name, void*, int32_t) {
+            call("GetBinary", name);
+            return -1;
+        };
         ops.SetBinary = [=](auto&, auto& name, const void*, int32_t size) {
             call("SetBinary", name + "=" + std::to_string(size));
         };
         ops.GetValueNames = [=](auto&, auto& key, auto&) { call("GetValueNames", key); };
-        ops.DeleteValue = [=](auto&, auto& name) { call("DeleteValue", name); return true; };
-        ops.DeleteKey = [=](auto& key) { call("DeleteKey", key); return true; };
+        ops.DeleteValue = [=](auto&, auto& name) {
+            call("DeleteValue", name);
+            return true;
+        };
+        ops.DeleteKey = [=](auto& key) {
+            call("DeleteKey", key);
+            return true;
+        };
     }
 };
 
@@ -63,14 +81,30 @@ struct WriteCase {
 
 const std::vector<WriteCase>& writeCases() {
     static const std::vector<WriteCase> cases = {
-        {"SetPrefInteger", [](TConfigBase& s) { s.SetPrefInteger("S", "N", 5); return true; },
+        {"SetPrefInteger",
+         [](TConfigBase& s) {
+             s.SetPrefInteger("S", "N", 5);
+             return true;
+         },
          "SetPrefInteger: Error writing integer to preferences: SetPrefInteger", "Quillmark.exe Error: SetPrefInteger"},
-        {"SetPrefString", [](TConfigBase& s) { s.SetPrefString("S", "N", "v"); return true; },
+        {"SetPrefString",
+         [](TConfigBase& s) {
+             s.SetPrefString("S", "N", "v");
+             return true;
+         },
          "SetPrefString: Error writing string to preferences: SetPrefString", "Quillmark.exe Error: SetPrefString"},
-        {"SetPrefBooleanProc", [](TConfigBase& s) { s.SetPrefBooleanProc("S", "N", true); return true; },
+        {"SetPrefBooleanProc",
+         [](TConfigBase& s) {
+             s.SetPrefBooleanProc("S", "N", true);
+             return true;
+         },
          "SetPrefBooleanProc: Error reading boolean from preferences: SetPrefBooleanProc",
          "Quillmark.exe Error: SetPrefBooleanProc"},
-        {"SetPrefBinaryProc", [](TConfigBase& s) { s.SetPrefBinaryProc("S", "N", "ab", 2); return true; },
+        {"SetPrefBinaryProc",
+         [](TConfigBase& s) {
+             s.SetPrefBinaryProc("S", "N", "ab", 2);
+             return true;
+         },
          "SetPrefBinaryProc: Error writing binary to preferences: SetPrefBinaryProc",
          "Quillmark.exe Error: SetPrefBinaryProc"},
         {"DeletePrefValue", [](TConfigBase& s) { return s.DeletePrefValue("S", "N"); },
@@ -275,10 +309,10 @@ TEST_F(PreferenceStore, PathsAreStoredInTheirPortableForm) {
     store.SetPrefPath("S", "Plain", "\t" + drive + "\\Notes\\ ");
     store.SetPrefPath("S", "Known", " " + GetSpecialFolderDir(platform::kCsidlAppData) + "App\\x.ini");
 
-    EXPECT_EQ(backEnd.calls, (std::vector<std::string>{"SetString:Folder=[ExeDrive]\\Notes\\",
-                                                       "SetString:Other=Q:\\Notes\\x.txt",
-                                                       "SetString:Plain=" + drive + "\\Notes\\",
-                                                       "SetString:Known=[CSIDL-APPDATA]App\\x.ini"}));
+    EXPECT_EQ(backEnd.calls,
+              (std::vector<std::string>{"SetString:Folder=[ExeDrive]\\Notes\\", "SetString:Other=Q:\\Notes\\x.txt",
+                                        "SetString:Plain=" + drive + "\\Notes\\",
+                                        "SetString:Known=[CSIDL-APPDATA]App\\x.ini"}));
 }
 
 }  // namespace

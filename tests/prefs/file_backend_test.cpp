@@ -124,17 +124,18 @@ TEST_F(FileBackEnd, ValuesAreStoredAsText) {
 
 TEST_F(FileBackEnd, ReadsDecodeTheStoredTexts) {
     TConfigBase store;
-    openRoaming(store, "[Logs]\r\nhex=0x1F\r\nallbits=0XFFFFFFFF\r\nneg=-5\r\nplus=+7\r\nword=abc\r\nshort=0x\r\n"
-                       "big=99999999999\r\ntwo=2\r\nzero=0\r\nempty=\r\nbytes=00abFF\r\nodd=ABC\r\n"
-                       "[Quillmark]\r\nplain=in the product's section\r\n");
+    openRoaming(store,
+                "[Logs]\r\nhex=0x1F\r\nallbits=0XFFFFFFFF\r\nneg=-5\r\nplus=+7\r\nword=abc\r\nshort=0x\r\n"
+                "big=99999999999\r\ntwo=2\r\nzero=0\r\nempty=\r\nbytes=00abFF\r\nodd=ABC\r\n"
+                "[Quillmark]\r\nplain=in the product's section\r\n");
     struct IntegerRow {
         const char* name;
         int32_t defaultValue;
         int32_t expected;
     };
     const IntegerRow integers[] = {
-        {"hex", 7, 31},   {"allbits", 7, -1},  {"neg", 7, -5},   {"plus", 7, 7},  {"word", 7, 7},
-        {"short", 7, 7},  {"big", 7, 7},   {"empty", 7, 7},  {"missing", 7, 7},
+        {"hex", 7, 31},  {"allbits", 7, -1}, {"neg", 7, -5},  {"plus", 7, 7},    {"word", 7, 7},
+        {"short", 7, 7}, {"big", 7, 7},      {"empty", 7, 7}, {"missing", 7, 7},
     };
     for (const IntegerRow& row : integers) {
         SCOPED_TRACE(row.name);

@@ -37,9 +37,9 @@ bool exists(const std::string& path) {
 
 struct Row {
     const char* name;
-    std::string path;          // below kBase
-    uint32_t toolResult;       // the error the tools' deletion reports
-    bool storeResult;          // the store's answer
+    std::string path;     // below kBase
+    uint32_t toolResult;  // the error the tools' deletion reports
+    bool storeResult;     // the store's answer
     std::vector<std::string> gone;
     std::vector<std::string> kept;
 };

@@ -12,7 +12,9 @@ public:
     void fill(TConfigBase& store) {
         TPrefOperations& ops = store.Operations;
         ops.Close = [this] { calls_.push_back("close"); };
-        ops.SetInteger = [this](auto& section, auto& name, int32_t v) { record("int", section, name, std::to_string(v)); };
+        ops.SetInteger = [this](auto& section, auto& name, int32_t v) {
+            record("int", section, name, std::to_string(v));
+        };
         ops.SetString = [this](auto& section, auto& name, auto& v) { record("text", section, name, v); };
         ops.SetBoolean = [this](auto& section, auto& name, bool v) { record("flag", section, name, v ? "1" : "0"); };
         ops.DeleteKey = [this](auto& key) {

@@ -78,13 +78,13 @@ TEST_F(RegistryLayout, SavingEverythingWritesEverySubkeyWithItsValues) {
     // Every value under its group's subkey with the type of its kind; "First Time" has the
     // product key's empty section argument but the Startup key open, so it lands there.
     const std::vector<SaveGroup> groups = {
-        activationGroup(catalogue), advOptionsGroup(catalogue), appearanceGroup(catalogue),
-        themesGroup(catalogue),     backupGroup(catalogue),     custCommandsGroup(catalogue),
-        delaysGroup(catalogue),     dialogsGroup(catalogue),    filePathsGroup(catalogue),
-        filesGroup(catalogue),      fontsGroup(catalogue),      generalGroup(catalogue),
-        miscellaneousGroup(catalogue), logsGroup(catalogue),    mruGroup(catalogue),
-        networkGroup(catalogue),    printerGroup(catalogue),    startupGroup(catalogue),
-        updatesGroup(catalogue),    mainWinColumnsGroup(catalogue), usesGroup(catalogue),
+        activationGroup(catalogue),    advOptionsGroup(catalogue),     appearanceGroup(catalogue),
+        themesGroup(catalogue),        backupGroup(catalogue),         custCommandsGroup(catalogue),
+        delaysGroup(catalogue),        dialogsGroup(catalogue),        filePathsGroup(catalogue),
+        filesGroup(catalogue),         fontsGroup(catalogue),          generalGroup(catalogue),
+        miscellaneousGroup(catalogue), logsGroup(catalogue),           mruGroup(catalogue),
+        networkGroup(catalogue),       printerGroup(catalogue),        startupGroup(catalogue),
+        updatesGroup(catalogue),       mainWinColumnsGroup(catalogue), usesGroup(catalogue),
         searchHistoryGroup(catalogue)};
     for (const SaveGroup& group : groups) {
         for (const SettingRow& row : group.rows) {
@@ -142,7 +142,8 @@ TEST_F(RegistryLayout, AdvancedSettingsHiddenLeaveStoredDebugFlagsAlone) {
 
 std::vector<std::string> namesIn(const Layout& layout, const std::string& subkey) {
     std::vector<std::string> names;
-    for (const auto& [name, value] : layout.at(subkey)) names.push_back(name + "=" + value.second.substr(0, value.second.size() - 1));
+    for (const auto& [name, value] : layout.at(subkey))
+        names.push_back(name + "=" + value.second.substr(0, value.second.size() - 1));
     return names;
 }
 
@@ -175,8 +176,8 @@ TEST_F(RegistryLayout, ListsReplaceEveryOlderValue) {
 // list in its place: that is no stale list of the user's, and the new list is saved.
 TEST_F(RegistryLayout, AMachineListIsNoStaleUserList) {
     reg::Key machine;
-    ASSERT_TRUE(reg::createKey(reg::Key(reg::Root::LocalMachine), std::string(ProductKey) + "\\Files", reg::kKeyAllAccess,
-                               machine)
+    ASSERT_TRUE(reg::createKey(reg::Key(reg::Root::LocalMachine), std::string(ProductKey) + "\\Files",
+                               reg::kKeyAllAccess, machine)
                     .ok());
     ASSERT_TRUE(reg::setValue(machine, "file 5", reg::kRegSz, std::string("D:\\machine.qmn\0", 16)).ok());
     catalogue.FileList = {"D:\\x.qmn"};

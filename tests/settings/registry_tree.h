@@ -8,7 +8,6 @@
 #include <string_view>
 #include <utility>
 
-
 // A value's registry type and its bytes exactly as stored.
 using StoredValue = std::pair<uint32_t, std::string>;
 // Subkey path below the product key ("" for the product key itself), then value name, then value.

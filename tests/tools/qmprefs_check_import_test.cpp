@@ -34,54 +34,89 @@ const std::string kLargeHex(2 * 32769, 'A');
 
 std::vector<VerdictCase> verdictCases() {
     return {
-        {"new values are created", {},
+        {"new values are created",
+         {},
          "<PerUserRoam><General><A type=\"integer\">5</A><S type=\"string\">x_y</S><B type=\"binary\">0a0B</B>"
          "</General></PerUserRoam>",
-         2, 2,
-         {"create PerUserRoam HKCU General \"A\" integer = 5\n", "create PerUserRoam HKCU General \"S\" string = \"x y\"\n",
+         2,
+         2,
+         {"create PerUserRoam HKCU General \"A\" integer = 5\n",
+          "create PerUserRoam HKCU General \"S\" string = \"x y\"\n",
           "create PerUserRoam HKCU General \"B\" binary = 0A0B\n", "check: 3 values: 3 create, 0 change, 0 same"},
          {}},
-        {"equal values are the same", {{Root::CurrentUser, "General", "A", reg::kRegDword, dwordData(5)}},
-         "<PerUserRoam><General><A type=\"integer\">$5</A></General></PerUserRoam>", 0, 0,
-         {"same   PerUserRoam HKCU General \"A\" integer = 5\n"}, {}},
-        {"other bytes are a change", {{Root::CurrentUser, "General", "A", reg::kRegDword, dwordData(3)}},
-         "<PerUserRoam><General><A type=\"boolean\">7</A></General></PerUserRoam>", 2, 2,
-         {"change PerUserRoam HKCU General \"A\" boolean 3 -> 1\n"}, {}},
-        {"another type is a change", {{Root::CurrentUser, "", "Uses", reg::kRegSz, stringData("5")}},
-         "<PerUserRoam><Uses type=\"integer\">5</Uses></PerUserRoam>", 2, 2,
-         {"change PerUserRoam HKCU (product key) \"Uses\" integer string \"5\" -> 5\n"}, {}},
+        {"equal values are the same",
+         {{Root::CurrentUser, "General", "A", reg::kRegDword, dwordData(5)}},
+         "<PerUserRoam><General><A type=\"integer\">$5</A></General></PerUserRoam>",
+         0,
+         0,
+         {"same   PerUserRoam HKCU General \"A\" integer = 5\n"},
+         {}},
+        {"other bytes are a change",
+         {{Root::CurrentUser, "General", "A", reg::kRegDword, dwordData(3)}},
+         "<PerUserRoam><General><A type=\"boolean\">7</A></General></PerUserRoam>",
+         2,
+         2,
+         {"change PerUserRoam HKCU General \"A\" boolean 3 -> 1\n"},
+         {}},
+        {"another type is a change",
+         {{Root::CurrentUser, "", "Uses", reg::kRegSz, stringData("5")}},
+         "<PerUserRoam><Uses type=\"integer\">5</Uses></PerUserRoam>",
+         2,
+         2,
+         {"change PerUserRoam HKCU (product key) \"Uses\" integer string \"5\" -> 5\n"},
+         {}},
         {"the machine's equal value leaves the user's layer alone",
          {{Root::LocalMachine, "General", "A", reg::kRegDword, dwordData(5)}},
-         "<PerUserRoam><General><A type=\"integer\">5</A></General></PerUserRoam>", 0, 0,
-         {"same   PerUserRoam HKLM General \"A\" integer = 5\n"}, {}},
+         "<PerUserRoam><General><A type=\"integer\">5</A></General></PerUserRoam>",
+         0,
+         0,
+         {"same   PerUserRoam HKLM General \"A\" integer = 5\n"},
+         {}},
         {"the machine's value of another type fails the write",
          {{Root::LocalMachine, "General", "A", reg::kRegSz, stringData("5")}},
-         "<PerUserRoam><General><A type=\"integer\">5</A></General></PerUserRoam>", 1, 1,
-         {"fail   PerUserRoam HKCU General \"A\" integer (Invalid data type"}, {"SetPrefInteger: Invalid data type"}},
-        {"machine scope goes to the machine's hive", {},
-         "<PerMachine><Network><P type=\"string\">p</P></Network></PerMachine>", 2, 2,
-         {"create PerMachine HKLM Network \"P\" string = \"p\"\n"}, {}},
-        {"unknown types and elements without a type are skipped", {},
-         "<PerUserRoam><General><A type=\"bool\">1</A><B>1</B></General></PerUserRoam>", 0, 0,
+         "<PerUserRoam><General><A type=\"integer\">5</A></General></PerUserRoam>",
+         1,
+         1,
+         {"fail   PerUserRoam HKCU General \"A\" integer (Invalid data type"},
+         {"SetPrefInteger: Invalid data type"}},
+        {"machine scope goes to the machine's hive",
+         {},
+         "<PerMachine><Network><P type=\"string\">p</P></Network></PerMachine>",
+         2,
+         2,
+         {"create PerMachine HKLM Network \"P\" string = \"p\"\n"},
+         {}},
+        {"unknown types and elements without a type are skipped",
+         {},
+         "<PerUserRoam><General><A type=\"bool\">1</A><B>1</B></General></PerUserRoam>",
+         0,
+         0,
          {"skip   PerUserRoam HKCU General \"A\" bool (unknown type \"bool\")\n",
           "skip   PerUserRoam HKCU General \"B\" (no type) (the element has no type attribute)\n"},
          {}},
-        {"a binary value over the limit is skipped with the import's message", {},
-         "<PerUserRoam><General><Big type=\"binary\">" + kLargeHex + "</Big></General></PerUserRoam>", 0, 0,
+        {"a binary value over the limit is skipped with the import's message",
+         {},
+         "<PerUserRoam><General><Big type=\"binary\">" + kLargeHex + "</Big></General></PerUserRoam>",
+         0,
+         0,
          {"(binary value of 32769 bytes is over the limit of 32768 bytes)\n"},
          {"The binary value \"Big\" in \"Software\\Velmora Labs\\Quillmark 4\\General\" is larger than 32768 bytes"}},
-        {"texts that read as 0 without being a zero are warned about", {},
+        {"texts that read as 0 without being a zero are warned about",
+         {},
          "<PerUserRoam><General><A type=\"integer\">5O</A><B type=\"integer\">12345678901</B>"
          "<C type=\"integer\"></C><D type=\"integer\">-0</D></General></PerUserRoam>",
-         2, 2,
+         2,
+         2,
          {"warning: \"General\\A\": the text \"5O\" is not an integer the rules read; it is taken as 0\n",
           "warning: \"General\\B\": the text \"12345678901\" is not an integer",
           "warning: \"General\\C\": the text is empty; it is taken as 0\n", "; 3 warnings;"},
          {}},
-        {"unknown scopes, unknown keys and keys never imported are warned about", {},
+        {"unknown scopes, unknown keys and keys never imported are warned about",
+         {},
          "<PerUserRaom><Genral><A type=\"integer\">1</A></Genral><Schedules><B type=\"integer\">1</B></Schedules>"
          "</PerUserRaom>",
-         2, 2,
+         2,
+         2,
          {"create PerUserRoam HKCU $Unknown\\Genral \"A\" integer = 1\n",
           "warning: unknown scope element \"PerUserRaom\"; its values land in PerUserRoam\n",
           "warning: key \"Genral\" is not a known section; its values go to \"$Unknown\\Genral\"\n",
@@ -112,7 +147,8 @@ TEST_F(QmPrefsCheckImport, VerdictsWarningsAndExitCodes) {
 
         const QmPrefsOutcome check = runQmPrefs({"check", path});
         EXPECT_EQ(check.exitCode, row.checkExit) << check.out << check.err;
-        for (const std::string& part : row.reportParts) EXPECT_NE(check.out.find(part), std::string::npos) << part << "\n" << check.out;
+        for (const std::string& part : row.reportParts)
+            EXPECT_NE(check.out.find(part), std::string::npos) << part << "\n" << check.out;
         EXPECT_EQ(productValues(), before) << "check wrote to the registry";
 
         const QmPrefsOutcome imported = runQmPrefs({"import", path});
@@ -177,7 +213,8 @@ TEST_F(QmPrefsCheckImport, AMissingFileIsRefused) {
 
 // qmprefs import writes exactly what RegisterQuillmark's import writes, into the same places.
 TEST_F(QmPrefsCheckImport, ImportWritesWhatRegisterQuillmarkWrites) {
-    const fs::path example = fs::path(QM_TEST_DATA_DIR).parent_path().parent_path() / "examples" / "Quillmark_Preferences.xml";
+    const fs::path example =
+        fs::path(QM_TEST_DATA_DIR).parent_path().parent_path() / "examples" / "Quillmark_Preferences.xml";
     platform::application::initialize();
     std::vector<std::string> byProgram;
     {
@@ -204,11 +241,12 @@ TEST_F(QmPrefsCheckImport, JsonLinesEscapeEveryCharacterJsonRequires) {
     ASSERT_EQ(outcome.exitCode, 2) << outcome.err;
     const std::vector<std::string> lines = linesOf(outcome.out);
     ASSERT_EQ(lines.size(), 3u) << outcome.out;
-    EXPECT_EQ(lines[0],
-              "{\"kind\":\"value\",\"verdict\":\"create\",\"scope\":\"PerUserRoam\",\"scope_element\":\"PerUserRoam\","
-              "\"hive\":\"HKCU\",\"key\":\"Software\\\\Velmora Labs\\\\Quillmark 4\\\\General\",\"name\":\"Q[1]\","
-              "\"type\":\"string\",\"old\":null,\"new\":{\"type\":\"string\",\"value\":\"say \\\"hi\\\"\\\\\\t\xC3\xA9\\u007f\"},"
-              "\"reason\":null,\"warnings\":[]}");
+    EXPECT_EQ(
+        lines[0],
+        "{\"kind\":\"value\",\"verdict\":\"create\",\"scope\":\"PerUserRoam\",\"scope_element\":\"PerUserRoam\","
+        "\"hive\":\"HKCU\",\"key\":\"Software\\\\Velmora Labs\\\\Quillmark 4\\\\General\",\"name\":\"Q[1]\","
+        "\"type\":\"string\",\"old\":null,\"new\":{\"type\":\"string\",\"value\":\"say \\\"hi\\\"\\\\\\t\xC3\xA9\\u007f\"},"
+        "\"reason\":null,\"warnings\":[]}");
     EXPECT_NE(lines[1].find("\"new\":{\"type\":\"integer\",\"value\":-7}"), std::string::npos) << lines[1];
     EXPECT_EQ(lines[2],
               "{\"kind\":\"summary\",\"command\":\"check\",\"values\":2,\"create\":2,\"change\":0,\"same\":0,"

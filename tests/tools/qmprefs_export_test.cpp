@@ -38,48 +38,81 @@ TEST(QmPrefsExport, WritesWhatTheFormatCarriesAndListsTheRest) {
         std::string lost;                   // the loss report's reason, or empty for none
     };
     const std::vector<Row> rows = {
-        {"a section of the roaming scope", {{Root::CurrentUser, "general", "Auto Save", reg::kRegDword, dwordData(0xFFFFFFFF)}},
+        {"a section of the roaming scope",
+         {{Root::CurrentUser, "general", "Auto Save", reg::kRegDword, dwordData(0xFFFFFFFF)}},
          {"export"},
          {"    <PerUserRoam>\n      <General>\n        <Auto_Save type=\"integer\">-1</Auto_Save>\n      </General>\n"},
          ""},
-        {"the local group's section", {{Root::CurrentUser, "File Paths", "Docs", reg::kRegSz, stringData("C:\\[a] & <b>")}},
+        {"the local group's section",
+         {{Root::CurrentUser, "File Paths", "Docs", reg::kRegSz, stringData("C:\\[a] & <b>")}},
          {"export", "--scope", "local"},
          {"    <PerUserNonRoam>\n      <File_Paths>\n        <Docs type=\"string\">C:\\_0x5B_a_0x5D__&amp;amp;_$lt;b$gt;</Docs>"},
          ""},
-        {"the machine's hive", {{Root::LocalMachine, "", "Uses", reg::kRegBinary, std::string("\x00\xff", 2)}},
+        {"the machine's hive",
+         {{Root::LocalMachine, "", "Uses", reg::kRegBinary, std::string("\x00\xff", 2)}},
          {"export", "--scope=machine"},
          {"    <PerMachine>\n      <cfgAll>\n        <Uses type=\"binary\">00FF</Uses>\n      </cfgAll>\n"},
          ""},
-        {"an empty value of the product key", {{Root::CurrentUser, "", "Note", reg::kRegSz, stringData("")}},
+        {"an empty value of the product key",
+         {{Root::CurrentUser, "", "Note", reg::kRegSz, stringData("")}},
          {"export"},
          {"<cfgAll>\n        <Note type=\"string\"></Note>\n"},
          ""},
-        {"tabs and line breaks inside a string", {{Root::CurrentUser, "General", "A", reg::kRegSz, stringData("a\tb\r\nc")}},
+        {"tabs and line breaks inside a string",
+         {{Root::CurrentUser, "General", "A", reg::kRegSz, stringData("a\tb\r\nc")}},
          {"export"},
          {"<A type=\"string\">a&#9;b&#13;&#10;c</A>"},
          ""},
-        {"a subkey of $Unknown", {{Root::CurrentUser, "$Unknown\\My Key", "A", reg::kRegDword, dwordData(1)}},
+        {"a subkey of $Unknown",
+         {{Root::CurrentUser, "$Unknown\\My Key", "A", reg::kRegDword, dwordData(1)}},
          {"export", "--scope", "roam"},
          {"      <My_Key>\n        <A type=\"integer\">1</A>\n"},
          ""},
-        {"a value name holding \"_\"", {{Root::CurrentUser, "General", "a_b", reg::kRegDword, dwordData(1)}},
-         {"export"}, {}, "no element name reads back as this name"},
-        {"a string holding \"_\"", {{Root::CurrentUser, "General", "A", reg::kRegSz, stringData("a_b")}},
-         {"export"}, {}, "no text of the format decodes to this one"},
-        {"an expandable string", {{Root::CurrentUser, "General", "A", reg::kRegExpandSz, stringData("%TEMP%")}},
-         {"export"}, {}, "registry type 2 has no type in the format"},
-        {"an integer of three bytes", {{Root::CurrentUser, "General", "A", reg::kRegDword, std::string(3, '\1')}},
-         {"export"}, {}, "an integer value of 3 bytes"},
-        {"a string of nothing but line breaks", {{Root::CurrentUser, "General", "A", reg::kRegSz, stringData("\r\n")}},
-         {"export"}, {}, "dropped when the file is read"},
-        {"a string ending in a tab", {{Root::CurrentUser, "General", "A", reg::kRegSz, stringData("a\tb\t")}},
-         {"export"}, {}, "dropped when the file is read"},
-        {"a binary value over the limit", {{Root::CurrentUser, "General", "A", reg::kRegBinary, std::string(32769, 'x')}},
-         {"export"}, {}, "a binary value of 32769 bytes"},
-        {"a key below a section", {{Root::CurrentUser, "Windows\\Main", "A", reg::kRegDword, dwordData(1)}},
-         {"export"}, {}, "no key element reads back as this key"},
-        {"a key never imported", {{Root::CurrentUser, "$Temp", "A", reg::kRegDword, dwordData(1)}},
-         {"export"}, {}, "no key element reads back as this key"},
+        {"a value name holding \"_\"",
+         {{Root::CurrentUser, "General", "a_b", reg::kRegDword, dwordData(1)}},
+         {"export"},
+         {},
+         "no element name reads back as this name"},
+        {"a string holding \"_\"",
+         {{Root::CurrentUser, "General", "A", reg::kRegSz, stringData("a_b")}},
+         {"export"},
+         {},
+         "no text of the format decodes to this one"},
+        {"an expandable string",
+         {{Root::CurrentUser, "General", "A", reg::kRegExpandSz, stringData("%TEMP%")}},
+         {"export"},
+         {},
+         "registry type 2 has no type in the format"},
+        {"an integer of three bytes",
+         {{Root::CurrentUser, "General", "A", reg::kRegDword, std::string(3, '\1')}},
+         {"export"},
+         {},
+         "an integer value of 3 bytes"},
+        {"a string of nothing but line breaks",
+         {{Root::CurrentUser, "General", "A", reg::kRegSz, stringData("\r\n")}},
+         {"export"},
+         {},
+         "dropped when the file is read"},
+        {"a string ending in a tab",
+         {{Root::CurrentUser, "General", "A", reg::kRegSz, stringData("a\tb\t")}},
+         {"export"},
+         {},
+         "dropped when the file is read"},
+        {"a binary value over the limit",
+         {{Root::CurrentUser, "General", "A", reg::kRegBinary, std::string(32769, 'x')}},
+         {"export"},
+         {},
+         "a binary value of 32769 bytes"},
+        {"a key below a section",
+         {{Root::CurrentUser, "Windows\\Main", "A", reg::kRegDword, dwordData(1)}},
+         {"export"},
+         {},
+         "no key element reads back as this key"},
+        {"a key never imported",
+         {{Root::CurrentUser, "$Temp", "A", reg::kRegDword, dwordData(1)}},
+         {"export"},
+         {},
+         "no key element reads back as this key"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -87,7 +120,8 @@ TEST(QmPrefsExport, WritesWhatTheFormatCarriesAndListsTheRest) {
         for (const StoredValue& value : row.stored) putValue(value);
         const QmPrefsOutcome outcome = runQmPrefs(row.arguments);
         EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-        for (const std::string& part : row.outParts) EXPECT_NE(outcome.out.find(part), std::string::npos) << outcome.out;
+        for (const std::string& part : row.outParts)
+            EXPECT_NE(outcome.out.find(part), std::string::npos) << outcome.out;
         if (row.lost.empty()) {
             EXPECT_EQ(outcome.err, "");
         } else {
@@ -105,8 +139,8 @@ public:
     explicit RandomRegistry(unsigned seed) : random(seed) {}
 
     size_t fill(size_t count) {
-        static const std::vector<std::string> kSubkeys = {"", "General", "Cust Commands", "File Paths", "Fonts",
-                                                          "$Unknown\\Extra Key", "Main Window", "Dont Ask"};
+        static const std::vector<std::string> kSubkeys = {
+            "", "General", "Cust Commands", "File Paths", "Fonts", "$Unknown\\Extra Key", "Main Window", "Dont Ask"};
         for (size_t i = 0; i < count; ++i) {
             const Root root = pick(3) == 0 ? Root::LocalMachine : Root::CurrentUser;
             const std::string& subkey = kSubkeys[pick(kSubkeys.size())];

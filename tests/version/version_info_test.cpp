@@ -19,9 +19,10 @@ struct Texts {
 };
 
 Texts textsOf(const TVersionInfo& info) {
-    return {info.CompanyName(),      info.FileDescription(), info.FileVersion(),    info.InternalName(),
-            info.LegalCopyright(),   info.LegalTradeMarks(), info.OriginalFilename(), info.ProductName(),
-            info.ProductVersion(),   info.Comments(),        info.FileFlagsText(),  info.MajorVersion(),
+    return {info.CompanyName(),      info.FileDescription(), info.FileVersion(),
+            info.InternalName(),     info.LegalCopyright(),  info.LegalTradeMarks(),
+            info.OriginalFilename(), info.ProductName(),     info.ProductVersion(),
+            info.Comments(),         info.FileFlagsText(),   info.MajorVersion(),
             info.MinorVersion(),     info.Release(),         info.Build()};
 }
 
@@ -140,8 +141,10 @@ TEST(VersionInfo, FileFlagsText) {
         SCOPED_TRACE(row.name);
         TVersionInfo info;
         info.SetFileName(moduleWith(temp, std::string(row.name) + ".dll", {textValue("FileVersion", "7.7.7.7")},
-                                    FixedInfo{.fileVersionMS = 0x00010002, .fileVersionLS = 0x00030004,
-                                              .fileFlagsMask = row.mask, .fileFlags = row.flags}));
+                                    FixedInfo{.fileVersionMS = 0x00010002,
+                                              .fileVersionLS = 0x00030004,
+                                              .fileFlagsMask = row.mask,
+                                              .fileFlags = row.flags}));
         EXPECT_EQ(info.FileFlagsText(), row.expected);
         // The numbers come from the fixed part, not from the text.
         EXPECT_EQ(info.MajorVersion() + info.MinorVersion() + info.Release() + info.Build(), "1234");
@@ -188,7 +191,8 @@ TEST(VersionInfo, WithoutTheFixedPartTheNumbersComeFromFileVersion) {
 
 TEST(VersionInfo, AFixedPartCutShortCountsAsNone) {
     TempFolder temp;
-    VersionNode root = block("VS_VERSION_INFO", {block("StringFileInfo", {block("040904E4", {textValue("FileVersion", "5.6")})})});
+    VersionNode root =
+        block("VS_VERSION_INFO", {block("StringFileInfo", {block("040904E4", {textValue("FileVersion", "5.6")})})});
     root.type = 0;
     root.value = fixedFileInfo({.fileVersionMS = 0x00010002, .fileVersionLS = 0x00030004, .fileFlags = 0x3F});
     root.value.resize(40);  // flags there, the rest missing
@@ -201,13 +205,14 @@ TEST(VersionInfo, AFixedPartCutShortCountsAsNone) {
 
 TEST(VersionInfo, EachItemTakesTheFirstTranslationThatHasIt) {
     TempFolder temp;
-    VersionNode root = block(
-        "VS_VERSION_INFO",
-        {block("StringFileInfo",
-               {block("04070000", {textValue("CompanyName", "Third"), textValue("ProductName", "Third")}),
-                block("040904e4", {textValue("CompanyName", "Second"), textValue("Comments", "Second")}),
-                block("0c0a04e4", {textValue("Comments", "First")})}),
-         block("VarFileInfo", {binaryValue("Translation", translations({{0x0C0A, 0x04E4}, {0x0409, 0x04E4}, {0x0407, 0}}))})});
+    VersionNode root =
+        block("VS_VERSION_INFO",
+              {block("StringFileInfo",
+                     {block("04070000", {textValue("CompanyName", "Third"), textValue("ProductName", "Third")}),
+                      block("040904e4", {textValue("CompanyName", "Second"), textValue("Comments", "Second")}),
+                      block("0c0a04e4", {textValue("Comments", "First")})}),
+               block("VarFileInfo",
+                     {binaryValue("Translation", translations({{0x0C0A, 0x04E4}, {0x0409, 0x04E4}, {0x0407, 0}}))})});
     root.type = 0;
     root.value = fixedFileInfo({});
     TVersionInfo info;
@@ -220,8 +225,9 @@ TEST(VersionInfo, EachItemTakesTheFirstTranslationThatHasIt) {
 
 TEST(VersionInfo, AnEmptyTranslationTableFindsNothing) {
     TempFolder temp;
-    VersionNode root = block("VS_VERSION_INFO", {block("StringFileInfo", {block("040904E4", {textValue("CompanyName", "Velmora Labs")})}),
-                                                 block("VarFileInfo", {binaryValue("Translation", {0x09, 0x04, 0xE4})})});
+    VersionNode root = block("VS_VERSION_INFO",
+                             {block("StringFileInfo", {block("040904E4", {textValue("CompanyName", "Velmora Labs")})}),
+                              block("VarFileInfo", {binaryValue("Translation", {0x09, 0x04, 0xE4})})});
     root.type = 0;
     root.value = fixedFileInfo({});
     TVersionInfo info;

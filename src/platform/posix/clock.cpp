@@ -14,7 +14,12 @@ LocalDateTime systemLocalNow() {
     localtime_r(&now.tv_sec, &local);
     // A leap second (tm_sec 60) is shown as the last second of its minute, as Windows does.
     const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, second,
+    return {local.tm_year + 1900,
+            local.tm_mon + 1,
+            local.tm_mday,
+            local.tm_hour,
+            local.tm_min,
+            second,
             static_cast<int>(now.tv_nsec / 1000000)};
 }
 

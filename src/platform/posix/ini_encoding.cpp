@@ -18,7 +18,8 @@ std::string textOfFile(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size() / 2);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+        const auto unit =
+            static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
         // One byte for each unit, as Windows' conversion gives it: the look-alike of a character
         // the code page lacks ("a" for U+0101), else "?".
         text += encoding::windows1252ByteOrBestFit(unit);

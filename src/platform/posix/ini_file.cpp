@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <thread>
 
@@ -84,7 +84,8 @@ Status lockFile(const std::string& target, posix::UniqueFd& locked, struct stat&
     auto pause = std::chrono::microseconds(100);
     for (;;) {
         // Not blocking: a FIFO or a device put here in the meantime must not hold the write up.
-        posix::UniqueFd file(open(target.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+        posix::UniqueFd file(
+            open(target.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
         if (!file.valid()) return Status::failure(posix::windowsErrorFromCreateErrno(errno));
         if (fstat(file.get(), &info) != 0) return errnoStatus();
         if (!S_ISREG(info.st_mode)) return Status::failure(kErrorAccessDenied);

@@ -12,7 +12,6 @@
 
 namespace platform::ini {
 
-
 // One file's bytes. Lines end at CR LF, LF or CR. A line whose first non-blank character is "["
 // and that holds a "]" opens the section named between the "[" and its last "]"; other lines
 // are entries, "name=value" or a bare name. Lines before the first header form the section
@@ -72,9 +71,9 @@ private:
         bool blank = true;
         bool header = false;
         bool hasValue = false;
-        size_t section = 0;  // 0: before the first header; n: after the n-th header
-        Span name;           // header or entry name, trimmed, cut at a NUL
-        Span value;          // entry value, trimmed, cut at a NUL
+        size_t section = 0;     // 0: before the first header; n: after the n-th header
+        Span name;              // header or entry name, trimmed, cut at a NUL
+        Span value;             // entry value, trimmed, cut at a NUL
         size_t valueStart = 0;  // first byte after "=" and the blanks that follow it
     };
 

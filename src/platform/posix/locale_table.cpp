@@ -123,10 +123,10 @@ const char* valueOf(const LocaleRecord& r, uint32_t item) {
         case kLocaleITimeMarkPosn: return r.timeMarkerFirst;
         default: break;
     }
-    for (const char* name : {nameInRun(r.dayNames, kLocaleSDayName1, item),
-                             nameInRun(r.abbreviatedDayNames, kLocaleSAbbrevDayName1, item),
-                             nameInRun(r.monthNames, kLocaleSMonthName1, item),
-                             nameInRun(r.abbreviatedMonthNames, kLocaleSAbbrevMonthName1, item)})
+    for (const char* name :
+         {nameInRun(r.dayNames, kLocaleSDayName1, item), nameInRun(r.abbreviatedDayNames, kLocaleSAbbrevDayName1, item),
+          nameInRun(r.monthNames, kLocaleSMonthName1, item),
+          nameInRun(r.abbreviatedMonthNames, kLocaleSAbbrevMonthName1, item)})
         if (name) return name;
     return "";
 }

@@ -19,9 +19,9 @@ struct LocaleRecord {
     const char* shortDate;
     const char* longDate;
     const char* timeFormat;
-    const char* twentyFourHour;     // LOCALE_ITIME
-    const char* hourLeadingZero;    // LOCALE_ITLZERO
-    const char* timeMarkerFirst;    // LOCALE_ITIMEMARKPOSN
+    const char* twentyFourHour;   // LOCALE_ITIME
+    const char* hourLeadingZero;  // LOCALE_ITLZERO
+    const char* timeMarkerFirst;  // LOCALE_ITIMEMARKPOSN
     const char* am;
     const char* pm;
     std::array<const char*, 7> dayNames;  // Monday first, as Windows numbers them

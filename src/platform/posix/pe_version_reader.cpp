@@ -12,9 +12,9 @@ namespace {
 
 using Bytes = std::span<const uint8_t>;
 
-constexpr uint16_t kDosSignature = 0x5A4D;      // "MZ"
-constexpr uint64_t kPeOffsetField = 0x3C;       // e_lfanew
-constexpr uint32_t kPeSignature = 0x00004550;   // "PE\0\0"
+constexpr uint16_t kDosSignature = 0x5A4D;     // "MZ"
+constexpr uint64_t kPeOffsetField = 0x3C;      // e_lfanew
+constexpr uint32_t kPeSignature = 0x00004550;  // "PE\0\0"
 constexpr uint64_t kCoffHeaderSize = 20;
 constexpr uint16_t kPe32Magic = 0x10B;
 constexpr uint16_t kPe32PlusMagic = 0x20B;
@@ -100,7 +100,8 @@ std::optional<Headers> readHeaders(Reader image) {
 
     const auto directoryCount = image.u32(optional + *countField);
     const uint64_t resourceEntry = *countField + 4 + kResourceDirectoryIndex * kDataDirectorySize;
-    if (!directoryCount || *directoryCount <= kResourceDirectoryIndex || resourceEntry + kDataDirectorySize > *optionalSize)
+    if (!directoryCount || *directoryCount <= kResourceDirectoryIndex ||
+        resourceEntry + kDataDirectorySize > *optionalSize)
         return std::nullopt;
     const auto resourceRva = image.u32(optional + resourceEntry);
     if (!resourceRva || *resourceRva == 0) return std::nullopt;

@@ -22,7 +22,8 @@ std::optional<std::span<const uint8_t>> findVersionResource(std::span<const uint
 // without regard to letter case. A text value comes in windows-1252, one byte for each UTF-16 unit
 // that its value length counts (usually including the terminating zero), a unit the code page
 // lacks by Windows' best fit (U+0101 gives "a") or as '?'; any other value comes as its bytes. A
-// value never reaches past the end of its own node. Nothing when a key is missing or the block is damaged on the way to it.
+// value never reaches past the end of its own node. Nothing when a key is missing or the block is damaged on the way to
+// it.
 std::optional<std::vector<uint8_t>> queryValue(std::span<const uint8_t> block, std::string_view subBlock);
 
 }  // namespace platform::pe_version

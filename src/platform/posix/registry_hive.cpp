@@ -361,8 +361,7 @@ Status RegistryHive::open(const std::string& hostPath, std::unique_ptr<RegistryH
         if (Status created = createHive(hostPath); !created.ok()) return created;
         if (::stat(hostPath.c_str(), &info) != 0) return Status::failure(windowsErrorFromErrno(errno));
     }
-    if (!S_ISREG(info.st_mode) || (info.st_size > 0 && !hasSqliteHeader(hostPath)))
-        return Status::failure(kErrorBadDb);
+    if (!S_ISREG(info.st_mode) || (info.st_size > 0 && !hasSqliteHeader(hostPath))) return Status::failure(kErrorBadDb);
     // Otherwise an empty file is a hive whose creation was cut short.
     if (info.st_size == 0 && logged) return Status::failure(kErrorRegistryCorrupt);
 

@@ -64,8 +64,7 @@ public:
     // here only when part of it is missing, so the walk starts at once with the write lock held.
     // Inside a write batch, where no other process can change the hive, it goes on from where
     // the lookup's `reached` says.
-    Status create(int64_t start, const std::vector<KeyName>& path, int64_t& id, bool& created,
-                  const Reached& reached);
+    Status create(int64_t start, const std::vector<KeyName>& path, int64_t& id, bool& created, const Reached& reached);
     // kErrorKeyDeleted when the key no longer exists.
     Status checkKey(int64_t id);
     // Deletes a key without subkeys, and its values.

@@ -18,10 +18,10 @@ namespace {
 
 // Where a CSIDL folder lies on this host.
 enum class Source {
-    UserDir,   // an XDG user folder: its variable, then user-dirs.dirs, then home + fallback
-    BaseDir,   // an XDG base folder: its variable when absolute, else home + fallback
-    Home,      // the home folder itself
-    Fixed,     // a machine folder, fallback as it is
+    UserDir,  // an XDG user folder: its variable, then user-dirs.dirs, then home + fallback
+    BaseDir,  // an XDG base folder: its variable when absolute, else home + fallback
+    Home,     // the home folder itself
+    Fixed,    // a machine folder, fallback as it is
 };
 
 struct FolderRule {
@@ -34,15 +34,15 @@ struct FolderRule {
 constexpr std::array<FolderRule, 13> kFolders = {{
     {kCsidlDesktop, Source::UserDir, "XDG_DESKTOP_DIR", "Desktop"},
     {kCsidlPersonal, Source::UserDir, "XDG_DOCUMENTS_DIR", "Documents"},
-    {13, Source::UserDir, "XDG_MUSIC_DIR", "Music"},                   // CSIDL_MYMUSIC
-    {14, Source::UserDir, "XDG_VIDEOS_DIR", "Videos"},                 // CSIDL_MYVIDEO
-    {21, Source::UserDir, "XDG_TEMPLATES_DIR", "Templates"},           // CSIDL_TEMPLATES
+    {13, Source::UserDir, "XDG_MUSIC_DIR", "Music"},          // CSIDL_MYMUSIC
+    {14, Source::UserDir, "XDG_VIDEOS_DIR", "Videos"},        // CSIDL_MYVIDEO
+    {21, Source::UserDir, "XDG_TEMPLATES_DIR", "Templates"},  // CSIDL_TEMPLATES
     {kCsidlAppData, Source::BaseDir, "XDG_CONFIG_HOME", ".config"},
     {kCsidlLocalAppData, Source::BaseDir, "XDG_DATA_HOME", ".local/share"},
     {kCsidlCommonAppData, Source::Fixed, nullptr, "/var/lib"},
     {kCsidlProgramFiles, Source::Fixed, nullptr, "/opt"},
-    {39, Source::UserDir, "XDG_PICTURES_DIR", "Pictures"},             // CSIDL_MYPICTURES
-    {40, Source::Home, nullptr, ""},                                   // CSIDL_PROFILE
+    {39, Source::UserDir, "XDG_PICTURES_DIR", "Pictures"},  // CSIDL_MYPICTURES
+    {40, Source::Home, nullptr, ""},                        // CSIDL_PROFILE
     {kCsidlProgramFilesCommon, Source::Fixed, nullptr, "/usr/local/lib"},
     {kCsidlCommonDocuments, Source::UserDir, "XDG_PUBLICSHARE_DIR", "Public"},
 }};

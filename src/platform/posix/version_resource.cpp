@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/error_codes.h"
-#include "platform/posix/pe_version_reader.h"
 #include "platform/posix/file_io.h"
+#include "platform/posix/pe_version_reader.h"
 #include "platform/posix/windows_errors.h"
 #include "platform/posix/z_view.h"
 

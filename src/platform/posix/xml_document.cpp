@@ -16,9 +16,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "encoding/windows_1252.h"
 #include "platform/error_codes.h"
 #include "platform/posix/file_io.h"
-#include "encoding/windows_1252.h"
 #include "platform/posix/windows_errors.h"
 #include "platform/posix/z_view.h"
 #include "platform/xml_markup_scan.h"

@@ -12,8 +12,7 @@ namespace posix {
 
 std::optional<std::string> hostPathFromWindows(const std::string& windowsPath) {
     const std::string full = expandFileName(windowsPath);
-    if (full.size() < 3 || (full[0] != 'Z' && full[0] != 'z') || full[1] != ':' || full[2] != '\\')
-        return std::nullopt;
+    if (full.size() < 3 || (full[0] != 'Z' && full[0] != 'z') || full[1] != ':' || full[2] != '\\') return std::nullopt;
     std::string host = full.substr(2);
     for (char& c : host)
         if (c == '\\') c = '/';

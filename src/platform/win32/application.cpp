@@ -2,8 +2,8 @@
 // window whose procedure calls the form's handler, and the thread's message loop.
 #include "platform/application.h"
 
-#include <objbase.h>
 #include <windows.h>
+#include <objbase.h>
 
 #include <utility>
 
@@ -41,13 +41,13 @@ HWND createHiddenWindow(const char* className, WNDPROC procedure, HWND owner) {
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = className;
     RegisterClassA(&windowClass);  // fails harmlessly when the class is already registered
-    return CreateWindowExA(0, className, "", WS_POPUP, 0, 0, 0, 0, owner, nullptr, GetModuleHandleA(nullptr),
-                           nullptr);
+    return CreateWindowExA(0, className, "", WS_POPUP, 0, 0, 0, 0, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 HWND mainFormWindow() {
     State& s = state();
-    if (!s.mainFormWindow) s.mainFormWindow = createHiddenWindow(kMainFormClass, mainFormProcedure, s.applicationWindow);
+    if (!s.mainFormWindow)
+        s.mainFormWindow = createHiddenWindow(kMainFormClass, mainFormProcedure, s.applicationWindow);
     return s.mainFormWindow;
 }
 

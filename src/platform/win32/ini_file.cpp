@@ -58,8 +58,7 @@ Status IniFile::writeString(const std::string& section, const std::string& name,
 }
 
 Status IniFile::deleteValue(const std::string& section, const std::string& name) {
-    if (!WritePrivateProfileStringA(section.c_str(), name.c_str(), nullptr, fileName_.c_str()))
-        return lastWriteError();
+    if (!WritePrivateProfileStringA(section.c_str(), name.c_str(), nullptr, fileName_.c_str())) return lastWriteError();
     return Status::success();
 }
 

@@ -1,8 +1,8 @@
 // Windows side of the shell folders: the shell's item identifier lists, GetTempPathA and
 // GetLogicalDrives.
+#include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <memory>
 

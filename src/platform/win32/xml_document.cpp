@@ -2,9 +2,9 @@
 // and handed to MSXML as a stream, so that a file name is never taken for a URL; the DOM is then
 // copied into our own tree, without recursion, and released.
 #include <windows.h>
+#include <msxml2.h>
 #include <objbase.h>
 #include <oleauto.h>
-#include <msxml2.h>
 
 #include <string>
 #include <utility>

@@ -12,7 +12,8 @@ constexpr char kNotAvailable[] =
     "qmprefs: --atomic is not available on this system: its registry has no transactions for a whole file. "
     "Nothing was written.";
 constexpr char kBeginFailed[] = "qmprefs: the registry transaction could not begin (error ";
-constexpr char kCommitFailed[] = "qmprefs: the registry transaction could not be committed; nothing was written (error ";
+constexpr char kCommitFailed[] =
+    "qmprefs: the registry transaction could not be committed; nothing was written (error ";
 
 }  // namespace
 

@@ -59,10 +59,11 @@ public:
     void Value(const TImportValue& Value) override {
         TAssessment Assessment = comparer_.Assess(Value);
         // Once per key element: the section is the same for each of its values.
-        if (Value.section != warnedSection_ && Value.section.compare(0, sizeof kUnknownSubkeyHead - 1, kUnknownSubkeyHead) == 0) {
+        if (Value.section != warnedSection_ &&
+            Value.section.compare(0, sizeof kUnknownSubkeyHead - 1, kUnknownSubkeyHead) == 0) {
             warnedSection_ = Value.section;
-            report_.Warning("key \"" + Value.keyName + "\" is not a known section; its values go to \"" + Value.section +
-                           "\"");
+            report_.Warning("key \"" + Value.keyName + "\" is not a known section; its values go to \"" +
+                            Value.section + "\"");
         }
         if (store_) {
             const size_t Before = boxes_;
@@ -158,6 +159,10 @@ int run(const TImportOptions& Options, bool Importing, std::ostream& Out, std::o
 
 }  // namespace
 
-int CheckFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err) { return run(Options, false, Out, Err); }
+int CheckFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err) {
+    return run(Options, false, Out, Err);
+}
 
-int ImportFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err) { return run(Options, true, Out, Err); }
+int ImportFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err) {
+    return run(Options, true, Out, Err);
+}

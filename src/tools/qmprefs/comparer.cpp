@@ -70,8 +70,9 @@ void compare(TAssessment& Result, std::optional<reg::Value>&& Current) {
     if (!Result.oldValue)
         Result.verdict = TVerdict::Create;
     else
-        Result.verdict = Result.oldValue->type == Result.newValue.type && Result.oldValue->data == Result.newValue.data ? TVerdict::Same
-                                                                                                     : TVerdict::Change;
+        Result.verdict = Result.oldValue->type == Result.newValue.type && Result.oldValue->data == Result.newValue.data
+                             ? TVerdict::Same
+                             : TVerdict::Change;
 }
 
 }  // namespace
@@ -84,7 +85,8 @@ bool TPrefsComparer::OpenKey(cfgDataScope Scope, const std::string& Key) {
     machineMode_ = Scope == cfgPerMachine && machineWritable(Path);
     fallBack_ = Scope == cfgPerMachine && !machineMode_;
     if (Scope == cfgPerMachine) machineProductMissing_ = false;
-    for (const auto& [Root, Slot] : {std::pair{reg::Root::LocalMachine, &machine_}, std::pair{reg::Root::CurrentUser, &user_}}) {
+    for (const auto& [Root, Slot] :
+         {std::pair{reg::Root::LocalMachine, &machine_}, std::pair{reg::Root::CurrentUser, &user_}}) {
         if (Root == reg::Root::CurrentUser && machineMode_) break;
         if (Root == reg::Root::LocalMachine && machineProductMissing_) continue;
         const platform::Status Status = openForReading(Root, Path, *Slot);
@@ -232,12 +234,15 @@ std::string SkipReasonText(const TImportValue& Value) {
     return {};
 }
 
-bool HiveUnreadable(uint32_t Error) { return Error == platform::kErrorBadDb || Error == platform::kErrorRegistryCorrupt; }
+bool HiveUnreadable(uint32_t Error) {
+    return Error == platform::kErrorBadDb || Error == platform::kErrorRegistryCorrupt;
+}
 
 std::string HiveUnreadableText(reg::Root Root, uint32_t Error) {
     const std::string Location = reg::hiveLocation(Root);
-    const std::string Named =
-        Location.empty() ? (Root == reg::Root::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER") : "\"" + Location + "\"";
+    const std::string Named = Location.empty()
+                                  ? (Root == reg::Root::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER")
+                                  : "\"" + Location + "\"";
     return "qmprefs: the registry hive " + Named + " is damaged or is not a registry hive (error " +
            std::to_string(Error) + "); nothing was written.";
 }

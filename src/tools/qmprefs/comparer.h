@@ -15,10 +15,10 @@ enum class TVerdict : uint8_t { Create, Change, Same, Delete, Skip, Fail };
 
 struct TAssessment {
     TVerdict verdict = TVerdict::Same;
-    std::string hive;  // "HKCU" or "HKLM": where the value is (or would be) written
+    std::string hive;                                   // "HKCU" or "HKLM": where the value is (or would be) written
     std::optional<platform::registry::Value> oldValue;  // the value there now
-    platform::registry::Value newValue;                  // the value the import writes
-    std::string reason;                             // why a value is skipped or its write fails
+    platform::registry::Value newValue;                 // the value the import writes
+    std::string reason;                                 // why a value is skipped or its write fails
 };
 
 class TPrefsComparer {
@@ -34,7 +34,8 @@ public:
 
 private:
     // Opens Path for reading; paths below the product key start from that key, opened once.
-    platform::Status openForReading(platform::registry::Root Root, const std::string& Path, platform::registry::Key& Result);
+    platform::Status openForReading(platform::registry::Root Root, const std::string& Path,
+                                    platform::registry::Key& Result);
 
     // The machine's product key was missing at the last look; only a machine-scope open, after
     // which the store may have made it, looks again.

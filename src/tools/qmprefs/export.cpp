@@ -37,7 +37,8 @@ class TLosses {
 public:
     explicit TLosses(std::ostream& Err) : err_(Err) {}
     void Add(const std::string& Hive, const std::string& Key, const std::string& Name, const std::string& Reason) {
-        err_ << "qmprefs: left out " << Hive << '\\' << Utf8Of(Key) << " \"" << Utf8Of(Name) << "\": " << Reason << '\n';
+        err_ << "qmprefs: left out " << Hive << '\\' << Utf8Of(Key) << " \"" << Utf8Of(Name) << "\": " << Reason
+             << '\n';
     }
 
 private:
@@ -134,7 +135,9 @@ std::optional<std::pair<const char*, std::string>> valueText(const reg::Value& V
                 return std::nullopt;
             }
             return std::pair{BinaryTypeName, hexOf(Value.data)};
-        default: Why = "registry type " + std::to_string(Value.type) + " has no type in the format"; return std::nullopt;
+        default:
+            Why = "registry type " + std::to_string(Value.type) + " has no type in the format";
+            return std::nullopt;
     }
 }
 
@@ -176,7 +179,8 @@ public:
         reg::Key Product;
         const platform::Status Status = reg::openKey(reg::Key(Root), ProductKey, reg::kKeyRead, Product);
         if (!Status.ok()) {
-            if (Status.error != platform::kErrorFileNotFound) Fail("the product key cannot be read (error " + std::to_string(Status.error) + ")");
+            if (Status.error != platform::kErrorFileNotFound)
+                Fail("the product key cannot be read (error " + std::to_string(Status.error) + ")");
             return;
         }
         ReadKey(Root, Product, "", 0, Bodies);

@@ -66,7 +66,8 @@ std::string jsonValue(const std::optional<platform::registry::Value>& Value) {
 
 // Control characters in a line of the report as "\xNN", so that every value keeps to its line.
 std::string printable(const std::string& Text) {
-    if (std::none_of(Text.begin(), Text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) return Text;
+    if (std::none_of(Text.begin(), Text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        return Text;
     std::string Result;
     for (const char c : Text) {
         if (static_cast<unsigned char>(c) < 0x20) {
@@ -153,22 +154,23 @@ std::string JsonString(const std::string& AnsiText) {
     return Result + "\"";
 }
 
-void TPrefsReport::Value(const TImportValue& Value, const TAssessment& A, const std::vector<std::string>& ValueWarnings) {
+void TPrefsReport::Value(const TImportValue& Value, const TAssessment& A,
+                         const std::vector<std::string>& ValueWarnings) {
     ++values_;
     ++counts_[static_cast<size_t>(A.verdict)];
     for (const std::string& Text : ValueWarnings) Warning(Text);
     if (json_) {
         const bool Written = A.verdict != TVerdict::Skip;
         out_ << "{\"kind\":\"value\",\"verdict\":" << JsonString(verdictName(A.verdict))
-            << ",\"scope\":" << JsonString(ScopeElementName(Value.scope))
-            << ",\"scope_element\":" << JsonString(Value.scopeElement) << ",\"hive\":" << JsonString(A.hive)
-            << ",\"key\":" << JsonString(Value.keyPath) << ",\"name\":" << JsonString(Value.name)
-            << ",\"type\":" << JsonString(Value.type) << ",\"old\":" << jsonValue(A.oldValue)
-            << ",\"new\":" << jsonValue(Written && Value.action != TImportAction::DeleteValue
-                                            ? std::optional<platform::registry::Value>(A.newValue)
-                                            : std::nullopt)
-            << ",\"reason\":" << (A.reason.empty() ? std::string("null") : JsonString(A.reason))
-            << ",\"warnings\":" << jsonList(ValueWarnings) << "}\n";
+             << ",\"scope\":" << JsonString(ScopeElementName(Value.scope))
+             << ",\"scope_element\":" << JsonString(Value.scopeElement) << ",\"hive\":" << JsonString(A.hive)
+             << ",\"key\":" << JsonString(Value.keyPath) << ",\"name\":" << JsonString(Value.name)
+             << ",\"type\":" << JsonString(Value.type) << ",\"old\":" << jsonValue(A.oldValue) << ",\"new\":"
+             << jsonValue(Written && Value.action != TImportAction::DeleteValue
+                              ? std::optional<platform::registry::Value>(A.newValue)
+                              : std::nullopt)
+             << ",\"reason\":" << (A.reason.empty() ? std::string("null") : JsonString(A.reason))
+             << ",\"warnings\":" << jsonList(ValueWarnings) << "}\n";
         return;
     }
     // Line and Detail keep their room from one value to the next.
@@ -201,14 +203,15 @@ void TPrefsReport::Finish(int ExitCode, const std::string& Error) {
         out_ << "{\"kind\":\"summary\",\"command\":" << JsonString(command_) << ",\"values\":" << values_;
         for (size_t i = 0; i < std::size(kVerdictNames); ++i) out_ << ",\"" << kVerdictNames[i] << "\":" << counts_[i];
         out_ << ",\"warnings\":" << jsonList(warnings_)
-            << ",\"error\":" << (Error.empty() ? std::string("null") : JsonString(Error)) << ",\"exit_code\":" << ExitCode
-            << "}\n";
+             << ",\"error\":" << (Error.empty() ? std::string("null") : JsonString(Error))
+             << ",\"exit_code\":" << ExitCode << "}\n";
         return;
     }
     for (const std::string& Text : warnings_) out_ << "warning: " << Utf8Of(printable(Text)) << '\n';
     out_ << command_ << ": " << values_ << (values_ == 1 ? " value" : " values");
-    for (size_t i = 0; i < std::size(kVerdictNames); ++i) out_ << (i ? ", " : ": ") << counts_[i] << ' ' << kVerdictNames[i];
+    for (size_t i = 0; i < std::size(kVerdictNames); ++i)
+        out_ << (i ? ", " : ": ") << counts_[i] << ' ' << kVerdictNames[i];
     out_ << "; " << warnings_.size() << (warnings_.size() == 1 ? " warning" : " warnings") << "; exit code " << ExitCode
-        << '\n';
+         << '\n';
     out_.flush();
 }

@@ -21,9 +21,11 @@ public:
     // file was refused.
     void Finish(int ExitCode, const std::string& Error = {});
 
-    bool Changes() const { return counts_[static_cast<size_t>(TVerdict::Create)] + counts_[static_cast<size_t>(TVerdict::Change)] +
-                                  counts_[static_cast<size_t>(TVerdict::Delete)] >
-                           0; }
+    bool Changes() const {
+        return counts_[static_cast<size_t>(TVerdict::Create)] + counts_[static_cast<size_t>(TVerdict::Change)] +
+                   counts_[static_cast<size_t>(TVerdict::Delete)] >
+               0;
+    }
     bool Failures() const { return counts_[static_cast<size_t>(TVerdict::Fail)] > 0; }
 
 private:

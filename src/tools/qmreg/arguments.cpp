@@ -17,7 +17,8 @@ std::optional<Arguments> parseArguments(const std::vector<std::string>& argument
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         std::string option;
-        for (char c : std::string_view(argument).substr(argument.empty() ? 0 : 1)) option += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char c : std::string_view(argument).substr(argument.empty() ? 0 : 1))
+            option += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         bool known = false;
         for (std::string_view name : allowed) known = known || name == option;
         // A key never starts with "/", but a file may: for a verb without options only "-" marks

@@ -24,6 +24,10 @@ bool consoleIsUtf8() {
     return false;
 }
 
-std::string toConsole(std::string_view ansi) { return consoleIsUtf8() ? regfile::utf8FromAnsi(ansi) : std::string(ansi); }
+std::string toConsole(std::string_view ansi) {
+    return consoleIsUtf8() ? regfile::utf8FromAnsi(ansi) : std::string(ansi);
+}
 
-std::string fromConsole(std::string_view text) { return consoleIsUtf8() ? regfile::ansiFromUtf8(text) : std::string(text); }
+std::string fromConsole(std::string_view text) {
+    return consoleIsUtf8() ? regfile::ansiFromUtf8(text) : std::string(text);
+}

@@ -18,7 +18,8 @@ void report(reg::Root root, const std::string& path, uint32_t error) {
 
 class Output {
 public:
-    explicit Output(bool unicode) : format_(unicode ? regfile::RegFileFormat::Unicode : regfile::RegFileFormat::Regedit4) {
+    explicit Output(bool unicode)
+        : format_(unicode ? regfile::RegFileFormat::Unicode : regfile::RegFileFormat::Regedit4) {
         if (unicode) {
             std::fwrite(regfile::kRegFileByteOrderMark.data(), 1, regfile::kRegFileByteOrderMark.size(), stdout);
             write(regfile::kRegFileUnicodeHeader);

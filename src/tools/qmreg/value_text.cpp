@@ -110,8 +110,7 @@ std::optional<uint32_t> typeOfName(std::string_view name) {
 std::string dataText(uint32_t type, std::string_view data) {
     switch (type) {
         case reg::kRegSz:
-        case reg::kRegExpandSz:
-            return std::string(data.substr(0, data.find('\0')));
+        case reg::kRegExpandSz: return std::string(data.substr(0, data.find('\0')));
         case reg::kRegMultiSz: {
             std::string text;
             size_t start = 0;
@@ -137,8 +136,7 @@ std::string dataText(uint32_t type, std::string_view data) {
         case kRegQword:
             if (data.size() == 8) return hexNumber(littleEndian(data));
             break;
-        default:
-            break;
+        default: break;
     }
     return hexBytes(data);
 }
@@ -146,8 +144,7 @@ std::string dataText(uint32_t type, std::string_view data) {
 std::optional<std::string> parseData(uint32_t type, std::string_view text, std::string& error) {
     switch (type) {
         case reg::kRegSz:
-        case reg::kRegExpandSz:
-            return std::string(text) + '\0';
+        case reg::kRegExpandSz: return std::string(text) + '\0';
         case reg::kRegMultiSz: {
             std::string data;
             size_t start = 0;

@@ -2,8 +2,8 @@
 // take a folder away (QM_CSIDL_<number> set to empty text).
 #include <gtest/gtest.h>
 
-#include "globals/PathTokens.h"
 #include "globals/KnownFolders.h"
+#include "globals/PathTokens.h"
 #include "globals/folder_layout.h"
 #include "platform/registry.h"
 #include "platform/shell_folders.h"

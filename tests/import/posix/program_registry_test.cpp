@@ -36,7 +36,9 @@ std::string readBytes(const fs::path& file) {
 
 std::uintmax_t sizeOrZero(const fs::path& file) { return fs::exists(file) ? fs::file_size(file) : 0; }
 
-fs::path programFile() { return fs::path(platform::hostPath(platform::programPath())).parent_path() / "RegisterQuillmark"; }
+fs::path programFile() {
+    return fs::path(platform::hostPath(platform::programPath())).parent_path() / "RegisterQuillmark";
+}
 
 // The shell command that imports the example, its message boxes going to `errors`.
 std::string importCommand(const fs::path& errors) {
@@ -155,8 +157,7 @@ TEST(ProgramRegistryDamage, ADamagedHiveIsReportedAndLeftAsItIs) {
         {"a user hive emptied while its log holds values", "HKEY_CURRENT_USER.db",
          [](const TempRegistry& registry, const fs::path& file) {
              reg::Key key;
-             ASSERT_EQ(reg::createKey(reg::Key(reg::Root::CurrentUser), "Software", reg::kKeyAllAccess, key).error,
-                       0u);
+             ASSERT_EQ(reg::createKey(reg::Key(reg::Root::CurrentUser), "Software", reg::kKeyAllAccess, key).error, 0u);
              for (int i = 0; i < 100; ++i)
                  ASSERT_EQ(reg::setValue(key, std::to_string(i), reg::kRegDword, std::string(4, '\1')).error, 0u);
              const fs::path log = file.string() + "-wal";
@@ -193,8 +194,7 @@ TEST_F(ProgramRegistry, FourProgramsCreatingANewRegistryAtOnceAllGetTheirValuesI
         const fs::path folder = registry.folder()->host() / std::to_string(round);
         reg::relocateHives(folder.string());
         std::string command = "true";
-        for (int i = 0; i < 4; ++i)
-            command += " & " + importCommand(scratch.host() / ("errors" + std::to_string(i)));
+        for (int i = 0; i < 4; ++i) command += " & " + importCommand(scratch.host() / ("errors" + std::to_string(i)));
         command += "; wait";
         ASSERT_EQ(std::system(command.c_str()), 0);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(readBytes(scratch.host() / ("errors" + std::to_string(i))), "");

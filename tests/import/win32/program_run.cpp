@@ -72,7 +72,8 @@ ProgramRun runProgram(const std::string& arguments) {
         while (IsWindow(search.box) && ++polls <= kMostPolls) Sleep(kPollMilliseconds);
     }
     DWORD exitCode = 0;
-    if (polls <= kMostPolls && GetExitCodeProcess(process.hProcess, &exitCode)) run.exitCode = static_cast<int>(exitCode);
+    if (polls <= kMostPolls && GetExitCodeProcess(process.hProcess, &exitCode))
+        run.exitCode = static_cast<int>(exitCode);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return run;

@@ -12,20 +12,11 @@ TEST(LocaleChoice, PosixNamesFindTheirRow) {
         const char* posixName;
         const char* row;
     } rows[] = {
-        {"de_DE.UTF-8", "de-DE"},
-        {"de_DE@euro", "de-DE"},
-        {"en_GB.ISO-8859-1", "en-GB"},
-        {"EN_gb", "en-GB"},
-        {"ja_JP.eucJP", "ja-JP"},
-        {"fr_CA.UTF-8", "fr-FR"},
-        {"pt_PT", "pt-BR"},
-        {"nl", "nl-NL"},
-        {"C", "en-US"},
-        {"C.UTF-8", "en-US"},
-        {"POSIX", "en-US"},
-        {"", "en-US"},
-        {"sv_SE.UTF-8", "en-US"},
-        {"_", "en-US"},
+        {"de_DE.UTF-8", "de-DE"}, {"de_DE@euro", "de-DE"},  {"en_GB.ISO-8859-1", "en-GB"},
+        {"EN_gb", "en-GB"},       {"ja_JP.eucJP", "ja-JP"}, {"fr_CA.UTF-8", "fr-FR"},
+        {"pt_PT", "pt-BR"},       {"nl", "nl-NL"},          {"C", "en-US"},
+        {"C.UTF-8", "en-US"},     {"POSIX", "en-US"},       {"", "en-US"},
+        {"sv_SE.UTF-8", "en-US"}, {"_", "en-US"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.posixName);

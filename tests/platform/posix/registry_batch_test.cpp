@@ -21,7 +21,9 @@ protected:
     void SetUp() override { ASSERT_EQ(reg::createKey(user, kBase, reg::kKeyAllAccess, base).error, 0u); }
     void TearDown() override { (void)reg::endBatch(false); }
 
-    uint32_t open(const std::string& path, reg::Key& key) { return reg::openKey(base, path, reg::kKeyAllAccess, key).error; }
+    uint32_t open(const std::string& path, reg::Key& key) {
+        return reg::openKey(base, path, reg::kKeyAllAccess, key).error;
+    }
 
     std::vector<std::string> valuesOf(const std::string& path) {
         reg::Key key;

@@ -83,8 +83,7 @@ std::string writerPrefix(char letter, int number) {
 
 // Starts a writer of `count` values named prefix0 ... (see runWriter), with runWriter's `options`
 // (":hold", ":gate") and, when given, `input` as its standard input.
-Child startWriter(const std::string& prefix, int count, bool captureOutput, const char* options = "",
-                  int input = -1) {
+Child startWriter(const std::string& prefix, int count, bool captureOutput, const char* options = "", int input = -1) {
     int pipeEnds[2] = {-1, -1};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -193,8 +192,7 @@ TEST(RegistryProcesses, FourWritersAtOnceAllGetTheirValuesIn) {
     constexpr int kWriters = 4;
     constexpr int kValues = 5000;
     std::vector<Child> children;
-    for (int i = 0; i < kWriters; ++i)
-        children.push_back(startWriter(writerPrefix('w', i), kValues, false));
+    for (int i = 0; i < kWriters; ++i) children.push_back(startWriter(writerPrefix('w', i), kValues, false));
     for (const Child& child : children) {
         const int status = waitFor(child.pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

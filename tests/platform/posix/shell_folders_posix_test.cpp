@@ -19,7 +19,8 @@ protected:
                                  "XDG_PUBLICSHARE_DIR", "TMPDIR"})
             env.unset(name);
         for (int csidl = 0; csidl < 256; ++csidl)
-            if (std::getenv(("QM_CSIDL_" + std::to_string(csidl)).c_str())) env.unset("QM_CSIDL_" + std::to_string(csidl));
+            if (std::getenv(("QM_CSIDL_" + std::to_string(csidl)).c_str()))
+                env.unset("QM_CSIDL_" + std::to_string(csidl));
     }
 
     std::string home() const { return folder.host().string(); }

@@ -50,69 +50,69 @@ public:
     HRESULT WINAPI Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
         return E_NOTIMPL;
     }
-    HRESULT WINAPI get_nodeName(BSTR *) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_nodeValue(VARIANT *) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_nodeName(BSTR*) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_nodeValue(VARIANT*) override { return E_NOTIMPL; }
     HRESULT WINAPI put_nodeValue(VARIANT) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_nodeType(DOMNodeType *) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_parentNode(IXMLDOMNode **) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_childNodes(IXMLDOMNodeList **) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_firstChild(IXMLDOMNode **) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_lastChild(IXMLDOMNode **) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_previousSibling(IXMLDOMNode **) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_nextSibling(IXMLDOMNode **) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_attributes(IXMLDOMNamedNodeMap **) override { return E_NOTIMPL; }
-    HRESULT WINAPI insertBefore(IXMLDOMNode *, VARIANT, IXMLDOMNode **) override { return E_NOTIMPL; }
-    HRESULT WINAPI replaceChild(IXMLDOMNode *, IXMLDOMNode *, IXMLDOMNode **) override { return E_NOTIMPL; }
-    HRESULT WINAPI removeChild(IXMLDOMNode *, IXMLDOMNode **) override { return E_NOTIMPL; }
-    HRESULT WINAPI appendChild(IXMLDOMNode *, IXMLDOMNode **) override { return E_NOTIMPL; }
-    HRESULT WINAPI hasChildNodes(VARIANT_BOOL *) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_ownerDocument(IXMLDOMDocument **) override { return E_NOTIMPL; }
-    HRESULT WINAPI cloneNode(VARIANT_BOOL, IXMLDOMNode **) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_nodeTypeString(BSTR *) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_text(BSTR *) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_nodeType(DOMNodeType*) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_parentNode(IXMLDOMNode**) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_childNodes(IXMLDOMNodeList**) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_firstChild(IXMLDOMNode**) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_lastChild(IXMLDOMNode**) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_previousSibling(IXMLDOMNode**) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_nextSibling(IXMLDOMNode**) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_attributes(IXMLDOMNamedNodeMap**) override { return E_NOTIMPL; }
+    HRESULT WINAPI insertBefore(IXMLDOMNode*, VARIANT, IXMLDOMNode**) override { return E_NOTIMPL; }
+    HRESULT WINAPI replaceChild(IXMLDOMNode*, IXMLDOMNode*, IXMLDOMNode**) override { return E_NOTIMPL; }
+    HRESULT WINAPI removeChild(IXMLDOMNode*, IXMLDOMNode**) override { return E_NOTIMPL; }
+    HRESULT WINAPI appendChild(IXMLDOMNode*, IXMLDOMNode**) override { return E_NOTIMPL; }
+    HRESULT WINAPI hasChildNodes(VARIANT_BOOL*) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_ownerDocument(IXMLDOMDocument**) override { return E_NOTIMPL; }
+    HRESULT WINAPI cloneNode(VARIANT_BOOL, IXMLDOMNode**) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_nodeTypeString(BSTR*) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_text(BSTR*) override { return E_NOTIMPL; }
     HRESULT WINAPI put_text(BSTR) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_specified(VARIANT_BOOL *) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_definition(IXMLDOMNode **) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_nodeTypedValue(VARIANT *) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_specified(VARIANT_BOOL*) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_definition(IXMLDOMNode**) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_nodeTypedValue(VARIANT*) override { return E_NOTIMPL; }
     HRESULT WINAPI put_nodeTypedValue(VARIANT) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_dataType(VARIANT *) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_dataType(VARIANT*) override { return E_NOTIMPL; }
     HRESULT WINAPI put_dataType(BSTR) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_xml(BSTR *) override { return E_NOTIMPL; }
-    HRESULT WINAPI transformNode(IXMLDOMNode *, BSTR *) override { return E_NOTIMPL; }
-    HRESULT WINAPI selectNodes(BSTR, IXMLDOMNodeList **) override { return E_NOTIMPL; }
-    HRESULT WINAPI selectSingleNode(BSTR, IXMLDOMNode **) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_parsed(VARIANT_BOOL *) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_namespaceURI(BSTR *) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_prefix(BSTR *) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_baseName(BSTR *) override { return E_NOTIMPL; }
-    HRESULT WINAPI transformNodeToObject(IXMLDOMNode *, VARIANT) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_doctype(IXMLDOMDocumentType **) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_implementation(IXMLDOMImplementation **) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_documentElement(IXMLDOMElement **) override { return E_NOTIMPL; }
-    HRESULT WINAPI putref_documentElement(IXMLDOMElement *) override { return E_NOTIMPL; }
-    HRESULT WINAPI createElement(BSTR, IXMLDOMElement **) override { return E_NOTIMPL; }
-    HRESULT WINAPI createDocumentFragment(IXMLDOMDocumentFragment **) override { return E_NOTIMPL; }
-    HRESULT WINAPI createTextNode(BSTR, IXMLDOMText **) override { return E_NOTIMPL; }
-    HRESULT WINAPI createComment(BSTR, IXMLDOMComment **) override { return E_NOTIMPL; }
-    HRESULT WINAPI createCDATASection(BSTR, IXMLDOMCDATASection **) override { return E_NOTIMPL; }
-    HRESULT WINAPI createProcessingInstruction(BSTR, BSTR, IXMLDOMProcessingInstruction **) override {
+    HRESULT WINAPI get_xml(BSTR*) override { return E_NOTIMPL; }
+    HRESULT WINAPI transformNode(IXMLDOMNode*, BSTR*) override { return E_NOTIMPL; }
+    HRESULT WINAPI selectNodes(BSTR, IXMLDOMNodeList**) override { return E_NOTIMPL; }
+    HRESULT WINAPI selectSingleNode(BSTR, IXMLDOMNode**) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_parsed(VARIANT_BOOL*) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_namespaceURI(BSTR*) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_prefix(BSTR*) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_baseName(BSTR*) override { return E_NOTIMPL; }
+    HRESULT WINAPI transformNodeToObject(IXMLDOMNode*, VARIANT) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_doctype(IXMLDOMDocumentType**) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_implementation(IXMLDOMImplementation**) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_documentElement(IXMLDOMElement**) override { return E_NOTIMPL; }
+    HRESULT WINAPI putref_documentElement(IXMLDOMElement*) override { return E_NOTIMPL; }
+    HRESULT WINAPI createElement(BSTR, IXMLDOMElement**) override { return E_NOTIMPL; }
+    HRESULT WINAPI createDocumentFragment(IXMLDOMDocumentFragment**) override { return E_NOTIMPL; }
+    HRESULT WINAPI createTextNode(BSTR, IXMLDOMText**) override { return E_NOTIMPL; }
+    HRESULT WINAPI createComment(BSTR, IXMLDOMComment**) override { return E_NOTIMPL; }
+    HRESULT WINAPI createCDATASection(BSTR, IXMLDOMCDATASection**) override { return E_NOTIMPL; }
+    HRESULT WINAPI createProcessingInstruction(BSTR, BSTR, IXMLDOMProcessingInstruction**) override {
         return E_NOTIMPL;
     }
-    HRESULT WINAPI createAttribute(BSTR, IXMLDOMAttribute **) override { return E_NOTIMPL; }
-    HRESULT WINAPI createEntityReference(BSTR, IXMLDOMEntityReference **) override { return E_NOTIMPL; }
-    HRESULT WINAPI getElementsByTagName(BSTR, IXMLDOMNodeList **) override { return E_NOTIMPL; }
-    HRESULT WINAPI createNode(VARIANT, BSTR, BSTR, IXMLDOMNode **) override { return E_NOTIMPL; }
-    HRESULT WINAPI nodeFromID(BSTR, IXMLDOMNode **) override { return E_NOTIMPL; }
-    HRESULT WINAPI load(VARIANT, VARIANT_BOOL *) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_readyState(__LONG32 *) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_parseError(IXMLDOMParseError **) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_url(BSTR *) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_async(VARIANT_BOOL *) override { return E_NOTIMPL; }
+    HRESULT WINAPI createAttribute(BSTR, IXMLDOMAttribute**) override { return E_NOTIMPL; }
+    HRESULT WINAPI createEntityReference(BSTR, IXMLDOMEntityReference**) override { return E_NOTIMPL; }
+    HRESULT WINAPI getElementsByTagName(BSTR, IXMLDOMNodeList**) override { return E_NOTIMPL; }
+    HRESULT WINAPI createNode(VARIANT, BSTR, BSTR, IXMLDOMNode**) override { return E_NOTIMPL; }
+    HRESULT WINAPI nodeFromID(BSTR, IXMLDOMNode**) override { return E_NOTIMPL; }
+    HRESULT WINAPI load(VARIANT, VARIANT_BOOL*) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_readyState(__LONG32*) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_parseError(IXMLDOMParseError**) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_url(BSTR*) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_async(VARIANT_BOOL*) override { return E_NOTIMPL; }
     HRESULT WINAPI abort() override { return E_NOTIMPL; }
-    HRESULT WINAPI loadXML(BSTR, VARIANT_BOOL *) override { return E_NOTIMPL; }
+    HRESULT WINAPI loadXML(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
     HRESULT WINAPI save(VARIANT) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_validateOnParse(VARIANT_BOOL *) override { return E_NOTIMPL; }
-    HRESULT WINAPI get_preserveWhiteSpace(VARIANT_BOOL *) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_validateOnParse(VARIANT_BOOL*) override { return E_NOTIMPL; }
+    HRESULT WINAPI get_preserveWhiteSpace(VARIANT_BOOL*) override { return E_NOTIMPL; }
     HRESULT WINAPI put_onreadystatechange(VARIANT) override { return E_NOTIMPL; }
     HRESULT WINAPI put_ondataavailable(VARIANT) override { return E_NOTIMPL; }
     HRESULT WINAPI put_ontransformnode(VARIANT) override { return E_NOTIMPL; }

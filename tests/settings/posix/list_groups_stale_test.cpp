@@ -21,8 +21,9 @@ TEST(ListGroupsStale, AnOldListThatCannotBeRemovedIsNotMixedWithTheNewOne) {
     ScopedEnvironment env;
     env.set("QM_CSIDL_26", appData.host().string());
     const LocationGuard location(plFile);
-    const std::string old = "[Files]\r\nfile 0=D:\\a.qmn\r\nfile 1=D:\\b.qmn\r\nfile 2=D:\\c.qmn\r\n"
-                            "[MRU]\r\nfile 0=D:\\x.qmn\r\nfile 5=D:\\y.qmn\r\n";
+    const std::string old =
+        "[Files]\r\nfile 0=D:\\a.qmn\r\nfile 1=D:\\b.qmn\r\nfile 2=D:\\c.qmn\r\n"
+        "[MRU]\r\nfile 0=D:\\x.qmn\r\nfile 5=D:\\y.qmn\r\n";
     namespace fs = std::filesystem;
     const fs::path folder = appData.host() / "Velmora Labs" / "Quillmark 4";
     fs::create_directories(folder);
@@ -40,11 +41,13 @@ TEST(ListGroupsStale, AnOldListThatCannotBeRemovedIsNotMixedWithTheNewOne) {
     fs::permissions(file, writable, fs::perm_options::add);
 
     ASSERT_EQ(boxes.boxes().size(), 2u);
-    EXPECT_EQ(boxes.boxes()[0].text, "Error saving files (ConfigManager.saveFiles): \r\n"
-                                     "The old list could not be removed, so the new one was not saved: Files");
+    EXPECT_EQ(boxes.boxes()[0].text,
+              "Error saving files (ConfigManager.saveFiles): \r\n"
+              "The old list could not be removed, so the new one was not saved: Files");
     EXPECT_EQ(boxes.boxes()[0].caption, "Quillmark.exe saveFiles Error");
-    EXPECT_EQ(boxes.boxes()[1].text, "Error saving the most recently used files (ConfigManager.saveMRU): \r\n"
-                                     "The old list could not be removed, so the new one was not saved: MRU");
+    EXPECT_EQ(boxes.boxes()[1].text,
+              "Error saving the most recently used files (ConfigManager.saveMRU): \r\n"
+              "The old list could not be removed, so the new one was not saved: MRU");
     EXPECT_EQ(boxes.boxes()[1].caption, "Quillmark.exe saveMRU Error");
     EXPECT_EQ(boxes.boxes()[1].style, 0x10010u);
     std::ifstream in(file, std::ios::binary);

@@ -113,8 +113,9 @@ TEST(QmPrefsAtomic, AFailedWriteRollsTheWholeFileBack) {
     // The machine's value of another type fails the user's integer write of the same name.
     putValue(reg::Root::LocalMachine, "General", "B", reg::kRegSz, stringData("text"));
     const std::vector<std::string> before = productValues();
-    folder.writeFile("prefs.xml", prefsDocument("<PerUserRoam><General><A type=\"integer\">1</A><B type=\"integer\">2</B>"
-                                                "<C type=\"integer\">3</C></General></PerUserRoam>"));
+    folder.writeFile("prefs.xml",
+                     prefsDocument("<PerUserRoam><General><A type=\"integer\">1</A><B type=\"integer\">2</B>"
+                                   "<C type=\"integer\">3</C></General></PerUserRoam>"));
     const QmPrefsOutcome outcome = runQmPrefs({"import", "--atomic", (folder.host() / "prefs.xml").string()});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.err.find("rolled back: nothing was written"), std::string::npos) << outcome.err;

@@ -17,8 +17,9 @@ namespace reg = platform::registry;
 TEST(QmPrefsDamagedHive, EveryCommandFailsWithoutWriting) {
     TempFolder folder;
     TempRegistry registry;
-    folder.writeFile("prefs.xml", prefsDocument("<PerMachine><General><A type=\"integer\">1</A></General></PerMachine>"
-                                                "<PerUserRoam><General><B type=\"integer\">1</B></General></PerUserRoam>"));
+    folder.writeFile("prefs.xml",
+                     prefsDocument("<PerMachine><General><A type=\"integer\">1</A></General></PerMachine>"
+                                   "<PerUserRoam><General><B type=\"integer\">1</B></General></PerUserRoam>"));
     putValue(reg::Root::LocalMachine, "General", "Kept", reg::kRegDword, dwordData(1));
     const std::vector<std::string> machineBefore = productValues();
     const std::string userHive = reg::hiveLocation(reg::Root::CurrentUser);

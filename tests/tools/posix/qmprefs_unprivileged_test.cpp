@@ -36,7 +36,8 @@ TEST(QmPrefsUnprivileged, MachineScopeLandsInTheUsersHiveWithAWarning) {
     fs::copy_file(fs::path(platform::hostPath(platform::programPath())).parent_path() / "qmprefs", program);
     fs::permissions(program, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     const fs::path file = folder / "prefs.xml";
-    std::ofstream(file) << prefsDocument("<PerMachine><Network><Proxy type=\"string\">p</Proxy></Network></PerMachine>");
+    std::ofstream(file) << prefsDocument(
+        "<PerMachine><Network><Proxy type=\"string\">p</Proxy></Network></PerMachine>");
     fs::permissions(file, fs::perms::owner_all | fs::perms::others_read);
 
     // Both hives made by us; the user's handed to the other user, the machine's left to us.
@@ -44,7 +45,8 @@ TEST(QmPrefsUnprivileged, MachineScopeLandsInTheUsersHiveWithAWarning) {
     putValue(reg::Root::CurrentUser, "General", "Kept", reg::kRegDword, dwordData(1));
     reg::relocateHives(folder.string());  // no connection of ours stays open on the hives
     const std::string userHive = reg::hiveLocation(reg::Root::CurrentUser);
-    for (const char* suffix : {"", "-wal", "-shm"}) ASSERT_EQ(::chown((userHive + suffix).c_str(), kNobody, kNobody), 0);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        ASSERT_EQ(::chown((userHive + suffix).c_str(), kNobody, kNobody), 0);
 
     struct Row {
         const char* command;

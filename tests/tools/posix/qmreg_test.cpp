@@ -1,8 +1,8 @@
 // qmreg as a process: import and export round trips, deletions, malformed files stopped at their
 // bad line, files and hives it cannot use; query, add and delete with reg's options, questions and
 // exit codes; input from pipes and devices; console text.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,7 +138,8 @@ TEST_F(Qmreg, DeletionsInAFileRemoveTheirValues) {
     ASSERT_EQ(qmreg({"import", write("values.reg", "REGEDIT4\n[" + key + "]\n@=\"d\"\n\"a\"=dword:1\n\"b\"=dword:2\n")})
                   .exitCode,
               0);
-    const Outcome run = qmreg({"import", write("deletions.reg", "REGEDIT4\n[" + key + "]\n\"A\"=-\n@=-\n\"never there\"=-\n")});
+    const Outcome run =
+        qmreg({"import", write("deletions.reg", "REGEDIT4\n[" + key + "]\n\"A\"=-\n@=-\n\"never there\"=-\n")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(qmreg({"export", key}).out, "REGEDIT4\n\n[" + key + "]\n\"b\"=dword:00000002\n\n");
@@ -158,8 +159,8 @@ TEST_F(Qmreg, AFailedDeletionNamesTheValueAndStopsTheImport) {
         run = qmreg({"import", file});
     }
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "qmreg: " + file + ":3: " + key +
-                           " \"a\": the hive stayed locked by another program (error 170)\n");
+    EXPECT_EQ(run.err,
+              "qmreg: " + file + ":3: " + key + " \"a\": the hive stayed locked by another program (error 170)\n");
     EXPECT_EQ(qmreg({"export", key}).out, "REGEDIT4\n\n[" + key + "]\n\"a\"=dword:00000001\n\n");
 }
 
@@ -173,8 +174,7 @@ TEST_F(Qmreg, AHexListFoldedOnTheFilesLastLineIsImportedUpToIt) {
     EXPECT_EQ(qmreg({"export", key}).out, "REGEDIT4\n\n[" + key + "]\n\"a\"=dword:00000001\n\n");
 
     ASSERT_EQ(qmreg({"import", write("complete.reg", head + "\r\n  02")}).exitCode, 0);
-    EXPECT_EQ(qmreg({"export", key}).out,
-              "REGEDIT4\n\n[" + key + "]\n\"a\"=dword:00000001\n\"v\"=hex:00,01,02\n\n");
+    EXPECT_EQ(qmreg({"export", key}).out, "REGEDIT4\n\n[" + key + "]\n\"a\"=dword:00000001\n\"v\"=hex:00,01,02\n\n");
 }
 
 TEST_F(Qmreg, FailuresAreReportedWithoutOutput) {
@@ -215,10 +215,12 @@ TEST_F(Qmreg, QueryLaysOutKeysAndValuesAsRegDoes) {
     const Row rows[] = {
         {"a key: default value first, then subkeys",
          {"query", "HKCU\\Software\\Velmora Labs\\Q"},
-         "\n" + q + "\n    (Default)    REG_SZ    top\n    Blob    REG_BINARY    0AFF\n"
-         "    Count    REG_DWORD    0x2a\n    Expand    REG_EXPAND_SZ    %A%\n    Multi    REG_MULTI_SZ    a\\0bc\n"
-         "    None    REG_NONE    \n    Odd    0x123    FE\n    Quad    REG_QWORD    0x807060504030201\n"
-         "    Short    REG_DWORD    07\n    Text    REG_SZ    a b\n\n" + q + "\\Sub\n"},
+         "\n" + q +
+             "\n    (Default)    REG_SZ    top\n    Blob    REG_BINARY    0AFF\n"
+             "    Count    REG_DWORD    0x2a\n    Expand    REG_EXPAND_SZ    %A%\n    Multi    REG_MULTI_SZ    a\\0bc\n"
+             "    None    REG_NONE    \n    Odd    0x123    FE\n    Quad    REG_QWORD    0x807060504030201\n"
+             "    Short    REG_DWORD    07\n    Text    REG_SZ    a b\n\n" +
+             q + "\\Sub\n"},
         {"one value, the long root name in any case",
          {"query", "hkey_current_user\\Software\\Velmora Labs\\Q", "/v", "count"},
          "\nHKEY_CURRENT_USER\\Software\\Velmora Labs\\Q\n    count    REG_DWORD    0x2a\n\n"},
@@ -226,13 +228,17 @@ TEST_F(Qmreg, QueryLaysOutKeysAndValuesAsRegDoes) {
         {"a default value never set",
          {"query", q + "\\Sub", "/ve"},
          "\n" + q + "\\Sub\n    (Default)    REG_SZ    (value not set)\n\n"},
-        {"the machine hive", {"query", "HKLM\\Software\\Velmora Labs\\Q", "-v", "Machine"},
+        {"the machine hive",
+         {"query", "HKLM\\Software\\Velmora Labs\\Q", "-v", "Machine"},
          "\nHKEY_LOCAL_MACHINE\\Software\\Velmora Labs\\Q\n    Machine    REG_SZ    m\n\n"},
-        {"a tree", {"query", q + "\\Sub\\", "/s"},
+        {"a tree",
+         {"query", q + "\\Sub\\", "/s"},
          "\n" + q + "\\Sub\n    Count    REG_DWORD    0x1\n\n" + q + "\\Sub\\Deep\n"},
-        {"one value through a tree", {"query", q, "/s", "/v", "Count"},
-         "\n" + q + "\n    Count    REG_DWORD    0x2a\n\n" + q + "\\Sub\n    Count    REG_DWORD    0x1\n"
-         "\nEnd of search: 2 match(es) found.\n"},
+        {"one value through a tree",
+         {"query", q, "/s", "/v", "Count"},
+         "\n" + q + "\n    Count    REG_DWORD    0x2a\n\n" + q +
+             "\\Sub\n    Count    REG_DWORD    0x1\n"
+             "\nEnd of search: 2 match(es) found.\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -298,11 +304,13 @@ TEST_F(Qmreg, AddWritesEachTypeFromItsText) {
         {"data without a name goes to the default value", {"/d", "y"}, "@=\"y\"\n"},
         {"only the key", {}, ""},
         {"a decimal number", {"/v", "N", "/t", "REG_DWORD", "/d", "42"}, "\"N\"=dword:0000002a\n"},
-        {"a hexadecimal number, the type in lower case", {"/v", "N", "/t", "reg_dword", "/d", "0xFFFFFFFF"},
+        {"a hexadecimal number, the type in lower case",
+         {"/v", "N", "/t", "reg_dword", "/d", "0xFFFFFFFF"},
          "\"N\"=dword:ffffffff\n"},
         {"the largest number", {"/v", "N", "/t", "REG_DWORD", "/d", "4294967295"}, "\"N\"=dword:ffffffff\n"},
         {"a number without data", {"/v", "N", "/t", "REG_DWORD"}, "\"N\"=dword:00000000\n"},
-        {"a 64-bit number", {"/v", "N", "/t", "REG_QWORD", "/d", "0x0102030405060708"},
+        {"a 64-bit number",
+         {"/v", "N", "/t", "REG_QWORD", "/d", "0x0102030405060708"},
          "\"N\"=hex(b):08,07,06,05,04,03,02,01\n"},
         {"bytes", {"/v", "B", "/t", "REG_BINARY", "/d", "0aFF10"}, "\"B\"=hex:0a,ff,10\n"},
         {"no bytes", {"/v", "B", "/t", "REG_BINARY"}, "\"B\"=hex:\n"},
@@ -370,9 +378,8 @@ TEST_F(Qmreg, DeleteRemovesKeysOrValues) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempRegistry fresh;
-        ASSERT_EQ(qmreg({"import", write("q.reg",
-                                         "REGEDIT4\n[" + q + "]\n@=\"top\"\n\"Count\"=dword:2a\n[" + q +
-                                             "\\Sub]\n\"Count\"=dword:1\n[" + q + "\\Sub\\Deep]\n")})
+        ASSERT_EQ(qmreg({"import", write("q.reg", "REGEDIT4\n[" + q + "]\n@=\"top\"\n\"Count\"=dword:2a\n[" + q +
+                                                      "\\Sub]\n\"Count\"=dword:1\n[" + q + "\\Sub\\Deep]\n")})
                       .exitCode,
                   0);
         std::vector<std::string> arguments = {"delete"};
@@ -396,26 +403,41 @@ TEST_F(Qmreg, WithoutForceTheAnswerComesFromStandardInput) {
         const char* question;  // asked on standard error; nothing: no question
     };
     const Row rows[] = {
-        {"overwrite answered yes", {"add", key, "/v", "V", "/d", "new"}, "y\n", 0, true,
+        {"overwrite answered yes",
+         {"add", key, "/v", "V", "/d", "new"},
+         "y\n",
+         0,
+         true,
          "Value V exists, overwrite(Yes/No)? "},
         {"overwrite answered No", {"add", key, "/v", "V", "/d", "new"}, "No\n", 0, false, "overwrite(Yes/No)? "},
         {"overwrite, input ended", {"add", key, "/v", "V", "/d", "new"}, std::nullopt, 1, false, "overwrite(Yes/No)? "},
         {"overwrite, an unclear answer", {"add", key, "/v", "V", "/d", "new"}, "maybe\ny\n", 0, false, "overwrite"},
         {"overwrite forced", {"add", key, "/v", "V", "/d", "new", "/f"}, std::nullopt, 0, true, nullptr},
         {"a new value needs no answer", {"add", key, "/v", "W", "/d", "new"}, std::nullopt, 0, true, nullptr},
-        {"delete a value answered YES", {"delete", key, "/v", "V"}, "YES\r\n", 0, true,
+        {"delete a value answered YES",
+         {"delete", key, "/v", "V"},
+         "YES\r\n",
+         0,
+         true,
          "Delete the registry value V (Yes/No)? "},
-        {"delete a key answered n", {"delete", key}, "n", 0, false,
+        {"delete a key answered n",
+         {"delete", key},
+         "n",
+         0,
+         false,
          "Permanently delete the registry key HKEY_CURRENT_USER\\Software\\Velmora Labs\\Ask (Yes/No)? "},
         {"delete a key, input ended", {"delete", key}, "", 1, false, "Permanently delete"},
-        {"delete all values answered yes", {"delete", key, "/va"}, "yes\n", 0, true,
+        {"delete all values answered yes",
+         {"delete", key, "/va"},
+         "yes\n",
+         0,
+         true,
          "Delete all values under the registry key HKEY_CURRENT_USER\\Software\\Velmora Labs\\Ask (Yes/No)? "},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempRegistry fresh;
-        const std::string before =
-            "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\Ask]\n\"V\"=\"old\"\n";
+        const std::string before = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\Ask]\n\"V\"=\"old\"\n";
         ASSERT_EQ(qmreg({"import", write("ask.reg", before)}).exitCode, 0);
         const Outcome run = qmreg(row.arguments, row.answers ? piped(*row.answers) : "");
         EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
@@ -489,8 +511,9 @@ TEST_F(Qmreg, HelpAndVersionGoToStandardOutput) {
 }
 
 TEST_F(Qmreg, TheConsolesCharacterSetFollowsTheLocale) {
-    ASSERT_EQ(qmreg({"import", write("t.reg", "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\T\xe9]\n"
-                                              "\"Caf\xe9\"=\"\xe9 \x80\"\n")})
+    ASSERT_EQ(qmreg({"import", write("t.reg",
+                                     "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\T\xe9]\n"
+                                     "\"Caf\xe9\"=\"\xe9 \x80\"\n")})
                   .exitCode,
               0);
     struct Row {

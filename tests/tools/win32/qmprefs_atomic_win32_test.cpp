@@ -11,7 +11,8 @@ namespace {
 TEST(QmPrefsAtomicWin32, IsRefusedWithoutWritingAnything) {
     TempFolder folder;
     TempRegistry registry;
-    folder.writeFile("prefs.xml", prefsDocument("<PerUserRoam><General><A type=\"integer\">1</A></General></PerUserRoam>"));
+    folder.writeFile("prefs.xml",
+                     prefsDocument("<PerUserRoam><General><A type=\"integer\">1</A></General></PerUserRoam>"));
     const QmPrefsOutcome outcome = runQmPrefs({"import", "--atomic", (folder.host() / "prefs.xml").string()});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.err.find("--atomic is not available on this system"), std::string::npos) << outcome.err;

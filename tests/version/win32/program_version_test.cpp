@@ -22,7 +22,8 @@ TEST(ProgramVersion, TheProgramReadsItsOwnVersionResource) {
     EXPECT_EQ(info.ProductName(), "Quillmark 4");
     EXPECT_EQ(info.ProductVersion(), kProductVersion);
     EXPECT_EQ(info.FileFlagsText(), "");
-    EXPECT_EQ(info.MajorVersion() + "." + info.MinorVersion() + "." + info.Release() + "." + info.Build(), kProgramVersion);
+    EXPECT_EQ(info.MajorVersion() + "." + info.MinorVersion() + "." + info.Release() + "." + info.Build(),
+              kProgramVersion);
 }
 
 }  // namespace
