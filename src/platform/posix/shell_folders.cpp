@@ -17,7 +17,7 @@ namespace platform {
 namespace {
 
 // Where a CSIDL folder lies on this host.
-enum class Source {
+enum class FolderSource {
     UserDir,  // an XDG user folder: its variable, then user-dirs.dirs, then home + fallback
     BaseDir,  // an XDG base folder: its variable when absolute, else home + fallback
     Home,     // the home folder itself
@@ -26,25 +26,25 @@ enum class Source {
 
 struct FolderRule {
     int csidl;
-    Source source;
+    FolderSource source;
     const char* variable;
     const char* fallback;
 };
 
 constexpr std::array<FolderRule, 13> kFolders = {{
-    {kCsidlDesktop, Source::UserDir, "XDG_DESKTOP_DIR", "Desktop"},
-    {kCsidlPersonal, Source::UserDir, "XDG_DOCUMENTS_DIR", "Documents"},
-    {13, Source::UserDir, "XDG_MUSIC_DIR", "Music"},          // CSIDL_MYMUSIC
-    {14, Source::UserDir, "XDG_VIDEOS_DIR", "Videos"},        // CSIDL_MYVIDEO
-    {21, Source::UserDir, "XDG_TEMPLATES_DIR", "Templates"},  // CSIDL_TEMPLATES
-    {kCsidlAppData, Source::BaseDir, "XDG_CONFIG_HOME", ".config"},
-    {kCsidlLocalAppData, Source::BaseDir, "XDG_DATA_HOME", ".local/share"},
-    {kCsidlCommonAppData, Source::Fixed, nullptr, "/var/lib"},
-    {kCsidlProgramFiles, Source::Fixed, nullptr, "/opt"},
-    {39, Source::UserDir, "XDG_PICTURES_DIR", "Pictures"},  // CSIDL_MYPICTURES
-    {40, Source::Home, nullptr, ""},                        // CSIDL_PROFILE
-    {kCsidlProgramFilesCommon, Source::Fixed, nullptr, "/usr/local/lib"},
-    {kCsidlCommonDocuments, Source::UserDir, "XDG_PUBLICSHARE_DIR", "Public"},
+    {kCsidlDesktop, FolderSource::UserDir, "XDG_DESKTOP_DIR", "Desktop"},
+    {kCsidlPersonal, FolderSource::UserDir, "XDG_DOCUMENTS_DIR", "Documents"},
+    {13, FolderSource::UserDir, "XDG_MUSIC_DIR", "Music"},          // CSIDL_MYMUSIC
+    {14, FolderSource::UserDir, "XDG_VIDEOS_DIR", "Videos"},        // CSIDL_MYVIDEO
+    {21, FolderSource::UserDir, "XDG_TEMPLATES_DIR", "Templates"},  // CSIDL_TEMPLATES
+    {kCsidlAppData, FolderSource::BaseDir, "XDG_CONFIG_HOME", ".config"},
+    {kCsidlLocalAppData, FolderSource::BaseDir, "XDG_DATA_HOME", ".local/share"},
+    {kCsidlCommonAppData, FolderSource::Fixed, nullptr, "/var/lib"},
+    {kCsidlProgramFiles, FolderSource::Fixed, nullptr, "/opt"},
+    {39, FolderSource::UserDir, "XDG_PICTURES_DIR", "Pictures"},  // CSIDL_MYPICTURES
+    {40, FolderSource::Home, nullptr, ""},                        // CSIDL_PROFILE
+    {kCsidlProgramFilesCommon, FolderSource::Fixed, nullptr, "/usr/local/lib"},
+    {kCsidlCommonDocuments, FolderSource::UserDir, "XDG_PUBLICSHARE_DIR", "Public"},
 }};
 
 // The shell ignores the flag bits above the folder number (CSIDL_FLAG_CREATE and the like).
@@ -87,16 +87,16 @@ std::string readUserDirsFile(const std::string& home) {
 
 // The host folder of one rule; empty when there is none (no home folder).
 std::string hostFolder(const FolderRule& rule) {
-    if (rule.source == Source::Fixed) return rule.fallback;
+    if (rule.source == FolderSource::Fixed) return rule.fallback;
     const std::string home = homeFolder();
-    if (rule.source == Source::UserDir) {
+    if (rule.source == FolderSource::UserDir) {
         if (auto value = absoluteEnvironment(rule.variable)) return *value;
         if (auto value = posix::findUserDir(readUserDirsFile(home), rule.variable, home)) return *value;
-    } else if (rule.source == Source::BaseDir) {
+    } else if (rule.source == FolderSource::BaseDir) {
         if (auto value = absoluteEnvironment(rule.variable)) return *value;
     }
     if (home.empty()) return {};
-    if (rule.source == Source::Home) return home;
+    if (rule.source == FolderSource::Home) return home;
     return home + "/" + rule.fallback;
 }
 
