@@ -75,7 +75,7 @@ SaveGroup filesGroup(const TConfigManager& c) {
 SaveGroup mruGroup(const TConfigManager& c) {
     std::vector<SettingRow> Rows;
     for (size_t i = 0; i < c.MRU.size(); ++i)
-        if (!IsBlank(c.MRU[i])) Rows.push_back(pathText(listValueName(i), c.MRU[i]));
+        if (!isBlank(c.MRU[i])) Rows.push_back(pathText(listValueName(i), c.MRU[i]));
     return sectionGroup(scMRU, std::move(Rows));
 }
 

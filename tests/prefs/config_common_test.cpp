@@ -202,11 +202,11 @@ TEST_F(PreferenceStore, FailingCloseKeepsTheStoreOpen) {
 TEST_F(PreferenceStore, WhenClosedWaitsForTheClose) {
     MessageBoxRecorder boxes;
     std::vector<std::string> ran;
-    store.WhenClosed([&] { ran.push_back("idle"); });
+    store.whenClosed([&] { ran.push_back("idle"); });
     EXPECT_EQ(ran, std::vector<std::string>{"idle"}) << "a closed store runs it at once";
 
     backEnd.fill(store);
-    store.WhenClosed([&] {
+    store.whenClosed([&] {
         ran.push_back("after close, calls: " + std::to_string(backEnd.calls.size()));
         backEnd.fill(store);
         store.ClosePref();

@@ -227,7 +227,7 @@ public:
           savedSwitches_(EventLogSwitches) {
         writeText(maker_, "a file where the maker's folder belongs");
         ConfigMgr = std::make_unique<TConfigManager>();
-        ConnectEventLog();
+        connectEventLog();
         ConfigMgr->LogUnusualEvents = true;
         EventLogFileName = maker_ + "\\events.log";
     }

@@ -21,7 +21,7 @@ constexpr char kMachineFallBack[] =
 std::vector<std::string> valueWarnings(const TImportValue& Value) {
     std::vector<std::string> Warnings;
     const bool Numeric = Value.action == TImportAction::WriteInteger || Value.action == TImportAction::WriteBoolean;
-    if (Numeric && !ParseIntegerText(Value.text))
+    if (Numeric && !parseIntegerText(Value.text))
         Warnings.push_back("\"" + Value.keyName + "\\" + Value.name + "\": " +
                            (Value.text.empty() ? std::string("the text is empty")
                                                : "the text \"" + Value.text + "\" is not an integer the rules read") +
@@ -44,9 +44,9 @@ public:
         if (comparer_.MachineFallBack()) report_.Warning(kMachineFallBack);
         if (!store_) return true;
         const size_t Before = boxes_;
-        const bool Opened = store_->OpenKey(Scope, Key);
+        const bool opened = store_->OpenKey(Scope, Key);
         storeFailed = storeFailed || boxes_ != Before;
-        return Opened;
+        return opened;
     }
 
     void CloseKey() override {
@@ -57,7 +57,7 @@ public:
     }
 
     void Value(const TImportValue& Value) override {
-        TAssessment Assessment = comparer_.Assess(Value);
+        TAssessment Assessment = comparer_.assess(Value);
         // Once per key element: the section is the same for each of its values.
         if (Value.section != warnedSection_ &&
             Value.section.compare(0, sizeof kUnknownSubkeyHead - 1, kUnknownSubkeyHead) == 0) {
@@ -101,7 +101,7 @@ public:
     explicit TBoxesToStream(std::ostream& Err)
         : previous_(platform::setMessageBoxHook([this, &Err](const platform::MessageBoxCall& Call) {
               ++count;
-              Err << MessageLines(Call.caption.empty() ? Call.text : Call.caption + ": " + Call.text) << '\n';
+              Err << messageLines(Call.caption.empty() ? Call.text : Call.caption + ": " + Call.text) << '\n';
               return (Call.style & 0xF) == platform::kMbYesNo ? platform::kIdNo : platform::kIdOk;
           })) {}
     ~TBoxesToStream() { platform::setMessageBoxHook(std::move(previous_)); }
@@ -120,7 +120,7 @@ int exitCodeOf(const TPrefsReport& Report, bool Failed) {
 }
 
 int refuse(TPrefsReport& Report, std::ostream& Err, const std::string& Message) {
-    Err << MessageLines(Message) << '\n';
+    Err << messageLines(Message) << '\n';
     Report.Finish(kExitFailed, Message);
     return kExitFailed;
 }
@@ -128,7 +128,7 @@ int refuse(TPrefsReport& Report, std::ostream& Err, const std::string& Message) 
 int run(const TImportOptions& Options, bool Importing, std::ostream& Out, std::ostream& Err) {
     TPrefsReport Report(Out, Options.json, Importing ? "import" : "check");
     TBoxesToStream Boxes(Err);
-    if (const std::string Unreadable = UnreadableHive(); !Unreadable.empty()) return refuse(Report, Err, Unreadable);
+    if (const std::string Unreadable = unreadableHive(); !Unreadable.empty()) return refuse(Report, Err, Unreadable);
 
     TConfigManager Store;
     TStoreReceiver StoreReceiver(Store);
@@ -137,7 +137,7 @@ int run(const TImportOptions& Options, bool Importing, std::ostream& Out, std::o
         if (const std::string Refusal = Batch.Begin(); !Refusal.empty()) return refuse(Report, Err, Refusal);
     }
     TReportingReceiver Receiver(Report, Importing ? &StoreReceiver : nullptr, Boxes.count);
-    const TImportResult Result = ReadPrefsXML(Options.fileName, Receiver, platform::logicalDrives());
+    const TImportResult Result = readPrefsXML(Options.fileName, Receiver, platform::logicalDrives());
     if (Result.outcome != TImportOutcome::Imported) return refuse(Report, Err, Result.message);
     if (!Receiver.hiveError.empty()) return refuse(Report, Err, Receiver.hiveError);
 
@@ -146,7 +146,7 @@ int run(const TImportOptions& Options, bool Importing, std::ostream& Out, std::o
         // A file with a failed write lands not at all.
         const bool Commit = !Failed && !Report.Failures();
         if (const std::string Problem = Batch.End(Commit); !Problem.empty()) {
-            Err << MessageLines(Problem) << '\n';
+            Err << messageLines(Problem) << '\n';
             Failed = true;
         } else if (!Commit) {
             Err << kRolledBack << '\n';
@@ -159,10 +159,10 @@ int run(const TImportOptions& Options, bool Importing, std::ostream& Out, std::o
 
 }  // namespace
 
-int CheckFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err) {
+int checkFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err) {
     return run(Options, false, Out, Err);
 }
 
-int ImportFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err) {
+int importFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err) {
     return run(Options, true, Out, Err);
 }

@@ -41,6 +41,6 @@ private:
 };
 
 // The text for a JSON string: UTF-8 between quotes, with every character JSON requires escaped.
-std::string JsonString(const std::string& AnsiText);
+std::string jsonString(const std::string& AnsiText);
 // ANSI text as UTF-8 (a byte the code page lacks shows as "?").
-std::string Utf8Of(const std::string& AnsiText);
+std::string utf8Of(const std::string& AnsiText);
