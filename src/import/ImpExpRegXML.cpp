@@ -87,7 +87,7 @@ private:
             scopeName_ = Child.name();
             scope_ = ScopeFromName(scopeName_);
             if (Child.type() == platform::XmlNodeType::Element && !isScopeElementName(scopeName_))
-                receiver_.UnknownScope(scopeName_);
+                receiver_.unknownScope(scopeName_);
             ImportScopeElement(Child);
         }
     }
@@ -103,9 +103,9 @@ private:
             keyName_ = cfgAllKeyName;
             section_.clear();
             keyPath_ = productKeyPath_;
-            if (receiver_.OpenKey(scope_, productKeyPath_ + "\\")) {
+            if (receiver_.openKey(scope_, productKeyPath_ + "\\")) {
                 ImportValueElement(Child);
-                receiver_.CloseKey();
+                receiver_.closeKey();
             }
         }
     }
@@ -114,15 +114,15 @@ private:
         if (!Key.hasChildren()) return;
         keyName_ = decodeName(std::string(Key.name()));
         if (!isImportedKey(keyName_)) {
-            receiver_.KeyLeftOut(scopeName_, keyName_);
+            receiver_.keyLeftOut(scopeName_, keyName_);
             return;
         }
         // Every value of the key shares its section, so it is looked up once.
         section_ = SectionSubkey(keyName_);
         keyPath_ = productKeyPath_ + "\\" + section_;
-        if (receiver_.OpenKey(scope_, keyPath_))
+        if (receiver_.openKey(scope_, keyPath_))
             for (XmlNode Child = Key.firstChild(); Child; Child = Child.nextSibling()) ImportValueElement(Child);
-        receiver_.CloseKey();
+        receiver_.closeKey();
     }
 
     // Comments and text between value elements carry no type, so they never wrote anything.
@@ -158,7 +158,7 @@ private:
         } else {
             value_.skip = TSkipReason::UnknownType;
         }
-        receiver_.Value(value_);
+        receiver_.value(value_);
     }
 
     void ImportStringValue() {
@@ -258,13 +258,13 @@ void showImportMessage(const std::string& Text) {
                              platform::BoxOwner::ForegroundWindow);
 }
 
-bool TStoreReceiver::OpenKey(cfgDataScope Scope, const std::string& Key) {
+bool TStoreReceiver::openKey(cfgDataScope Scope, const std::string& Key) {
     return store_.OpenPref(Scope, Key, true, false);
 }
 
-void TStoreReceiver::CloseKey() { store_.ClosePref(); }
+void TStoreReceiver::closeKey() { store_.ClosePref(); }
 
-void TStoreReceiver::Value(const TImportValue& Value) {
+void TStoreReceiver::value(const TImportValue& Value) {
     switch (Value.action) {
         case TImportAction::WriteInteger: store_.SetPrefInteger(Value.section, Value.name, Value.integer); break;
         case TImportAction::WriteBoolean:

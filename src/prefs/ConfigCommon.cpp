@@ -149,7 +149,7 @@ void TConfigBase::ClosePref() {
         if (!ErrorContext.empty()) Text += "\r\n" + ErrorContext;
         showStoreError(Text, std::string(AppExeName) + kClosePrefCaptionSuffix, platform::BoxOwner::None);
     }
-    if (IsOpen() || Opening || AfterClose.empty()) return;
+    if (isOpen() || Opening || AfterClose.empty()) return;
     // Taken out first: an action that opens and closes a key of its own finds nothing waiting.
     const std::vector<std::function<void()>> Waiting = std::move(AfterClose);
     AfterClose.clear();
@@ -157,7 +157,7 @@ void TConfigBase::ClosePref() {
 }
 
 void TConfigBase::whenClosed(std::function<void()> Action) {
-    if (IsOpen() || Opening)
+    if (isOpen() || Opening)
         AfterClose.push_back(std::move(Action));
     else
         Action();

@@ -72,7 +72,7 @@ public:
     // end reads it when it opens, and the back ends sit below the catalogue.
     bool UseMachineSettings = false;
 
-    bool IsOpen() const { return static_cast<bool>(Operations.Close); }
+    bool isOpen() const { return static_cast<bool>(Operations.Close); }
 
     bool OpenPref(cfgDataScope Scope, const std::string& Key, bool CanCreate, bool ReadOnly);
     void ClosePref();

@@ -36,52 +36,52 @@ public:
     TReportingReceiver(TPrefsReport& Report, TImportReceiver* Store, const size_t& Boxes)
         : report_(Report), store_(Store), boxes_(Boxes) {}
 
-    bool OpenKey(cfgDataScope Scope, const std::string& Key) override {
-        if (!comparer_.OpenKey(Scope, Key)) {
-            hiveError = comparer_.HiveError();
+    bool openKey(cfgDataScope Scope, const std::string& Key) override {
+        if (!comparer_.openKey(Scope, Key)) {
+            hiveError = comparer_.hiveError();
             if (!store_) return false;
         }
-        if (comparer_.MachineFallBack()) report_.Warning(kMachineFallBack);
+        if (comparer_.machineFallBack()) report_.warning(kMachineFallBack);
         if (!store_) return true;
         const size_t Before = boxes_;
-        const bool opened = store_->OpenKey(Scope, Key);
+        const bool opened = store_->openKey(Scope, Key);
         storeFailed = storeFailed || boxes_ != Before;
         return opened;
     }
 
-    void CloseKey() override {
+    void closeKey() override {
         if (!store_) return;
         const size_t Before = boxes_;
-        store_->CloseKey();
+        store_->closeKey();
         storeFailed = storeFailed || boxes_ != Before;
     }
 
-    void Value(const TImportValue& Value) override {
+    void value(const TImportValue& Value) override {
         TAssessment Assessment = comparer_.assess(Value);
         // Once per key element: the section is the same for each of its values.
         if (Value.section != warnedSection_ &&
             Value.section.compare(0, sizeof kUnknownSubkeyHead - 1, kUnknownSubkeyHead) == 0) {
             warnedSection_ = Value.section;
-            report_.Warning("key \"" + Value.keyName + "\" is not a known section; its values go to \"" +
+            report_.warning("key \"" + Value.keyName + "\" is not a known section; its values go to \"" +
                             Value.section + "\"");
         }
         if (store_) {
             const size_t Before = boxes_;
-            store_->Value(Value);
+            store_->value(Value);
             if (Value.action != TImportAction::Skip && boxes_ != Before) {
                 Assessment.verdict = TVerdict::Fail;
                 Assessment.reason = kWriteFailed;
             }
         }
-        report_.Value(Value, Assessment, valueWarnings(Value));
+        report_.value(Value, Assessment, valueWarnings(Value));
     }
 
-    void KeyLeftOut(const std::string& ScopeElement, const std::string& KeyName) override {
-        report_.Warning("key \"" + KeyName + "\" in " + ScopeElement + " is never imported; its values are left out");
+    void keyLeftOut(const std::string& ScopeElement, const std::string& KeyName) override {
+        report_.warning("key \"" + KeyName + "\" in " + ScopeElement + " is never imported; its values are left out");
     }
 
-    void UnknownScope(const std::string& ScopeElement) override {
-        report_.Warning("unknown scope element \"" + ScopeElement + "\"; its values land in PerUserRoam");
+    void unknownScope(const std::string& ScopeElement) override {
+        report_.warning("unknown scope element \"" + ScopeElement + "\"; its values land in PerUserRoam");
     }
 
     std::string hiveError;
@@ -115,13 +115,13 @@ private:
 };
 
 int exitCodeOf(const TPrefsReport& Report, bool Failed) {
-    if (Failed || Report.Failures()) return kExitFailed;
-    return Report.Changes() ? kExitChanged : kExitSame;
+    if (Failed || Report.failures()) return kExitFailed;
+    return Report.changes() ? kExitChanged : kExitSame;
 }
 
 int refuse(TPrefsReport& Report, std::ostream& Err, const std::string& Message) {
     Err << messageLines(Message) << '\n';
-    Report.Finish(kExitFailed, Message);
+    Report.finish(kExitFailed, Message);
     return kExitFailed;
 }
 
@@ -134,7 +134,7 @@ int run(const TImportOptions& Options, bool Importing, std::ostream& Out, std::o
     TStoreReceiver StoreReceiver(Store);
     TWriteBatch Batch;
     if (Options.atomic) {
-        if (const std::string Refusal = Batch.Begin(); !Refusal.empty()) return refuse(Report, Err, Refusal);
+        if (const std::string Refusal = Batch.begin(); !Refusal.empty()) return refuse(Report, Err, Refusal);
     }
     TReportingReceiver Receiver(Report, Importing ? &StoreReceiver : nullptr, Boxes.count);
     const TImportResult Result = readPrefsXML(Options.fileName, Receiver, platform::logicalDrives());
@@ -144,8 +144,8 @@ int run(const TImportOptions& Options, bool Importing, std::ostream& Out, std::o
     bool Failed = Receiver.storeFailed;
     if (Options.atomic) {
         // A file with a failed write lands not at all.
-        const bool Commit = !Failed && !Report.Failures();
-        if (const std::string Problem = Batch.End(Commit); !Problem.empty()) {
+        const bool Commit = !Failed && !Report.failures();
+        if (const std::string Problem = Batch.end(Commit); !Problem.empty()) {
             Err << messageLines(Problem) << '\n';
             Failed = true;
         } else if (!Commit) {
@@ -153,7 +153,7 @@ int run(const TImportOptions& Options, bool Importing, std::ostream& Out, std::o
         }
     }
     const int ExitCode = exitCodeOf(Report, Failed);
-    Report.Finish(ExitCode);
+    Report.finish(ExitCode);
     return ExitCode;
 }
 

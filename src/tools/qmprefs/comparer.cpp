@@ -77,7 +77,7 @@ void compare(TAssessment& Result, std::optional<reg::Value>&& Current) {
 
 }  // namespace
 
-bool TPrefsComparer::OpenKey(cfgDataScope Scope, const std::string& Key) {
+bool TPrefsComparer::openKey(cfgDataScope Scope, const std::string& Key) {
     const std::string Path = withoutTrailingBackslash(Key);
     user_.close();
     machine_.close();

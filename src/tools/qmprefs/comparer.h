@@ -24,13 +24,13 @@ struct TAssessment {
 class TPrefsComparer {
 public:
     // Opens Key (a path below both roots) for reading in the scope's layers. False, with the
-    // registry's error text in HiveError, when a hive cannot be read at all.
-    bool OpenKey(cfgDataScope Scope, const std::string& Key);
+    // registry's error text in hiveError, when a hive cannot be read at all.
+    bool openKey(cfgDataScope Scope, const std::string& Key);
     TAssessment assess(const TImportValue& Value) const;
 
     // Whether the last key opened was a machine-scope key that lands in the user's hive.
-    bool MachineFallBack() const { return fallBack_; }
-    const std::string& HiveError() const { return error_; }
+    bool machineFallBack() const { return fallBack_; }
+    const std::string& hiveError() const { return error_; }
 
 private:
     // Opens Path for reading; paths below the product key start from that key, opened once.

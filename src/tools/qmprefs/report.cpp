@@ -154,11 +154,11 @@ std::string jsonString(const std::string& AnsiText) {
     return Result + "\"";
 }
 
-void TPrefsReport::Value(const TImportValue& Value, const TAssessment& A,
+void TPrefsReport::value(const TImportValue& Value, const TAssessment& A,
                          const std::vector<std::string>& ValueWarnings) {
     ++values_;
     ++counts_[static_cast<size_t>(A.verdict)];
-    for (const std::string& Text : ValueWarnings) Warning(Text);
+    for (const std::string& Text : ValueWarnings) warning(Text);
     if (json_) {
         const bool Written = A.verdict != TVerdict::Skip;
         out_ << "{\"kind\":\"value\",\"verdict\":" << jsonString(verdictName(A.verdict))
@@ -194,11 +194,11 @@ void TPrefsReport::Value(const TImportValue& Value, const TAssessment& A,
     out_ << Line;
 }
 
-void TPrefsReport::Warning(const std::string& Text) {
+void TPrefsReport::warning(const std::string& Text) {
     if (warned_.insert(Text).second) warnings_.push_back(Text);
 }
 
-void TPrefsReport::Finish(int ExitCode, const std::string& Error) {
+void TPrefsReport::finish(int ExitCode, const std::string& Error) {
     if (json_) {
         out_ << "{\"kind\":\"summary\",\"command\":" << jsonString(command_) << ",\"values\":" << values_;
         for (size_t i = 0; i < std::size(kVerdictNames); ++i) out_ << ",\"" << kVerdictNames[i] << "\":" << counts_[i];
