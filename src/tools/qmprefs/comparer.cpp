@@ -172,7 +172,7 @@ reg::Value storedForm(const TImportValue& Value) {
     }
 }
 
-std::string TypeName(uint32_t Type) {
+std::string typeName(uint32_t Type) {
     switch (Type) {
         case reg::kRegDword: return "integer";
         case reg::kRegSz: return "string";

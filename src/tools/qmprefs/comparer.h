@@ -58,7 +58,7 @@ std::string displayValue(const platform::registry::Value& Value, size_t ShownByt
 // The same, appended to Text.
 void appendDisplayValue(std::string& Text, const platform::registry::Value& Value, size_t ShownBytes);
 // "integer", "string", "binary", or "type N" for the registry's other types.
-std::string TypeName(uint32_t Type);
+std::string typeName(uint32_t Type);
 // The complaint about a hive that cannot be read at all, for messages.
 std::string hiveUnreadableText(platform::registry::Root Root, uint32_t Error);
 // Whether a registry error means that the hive itself cannot be read.

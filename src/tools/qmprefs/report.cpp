@@ -27,7 +27,7 @@ void appendDetail(std::string& Text, const TAssessment& A) {
             return;
         case TVerdict::Change:
             if (A.oldValue->type != A.newValue.type) {
-                Text += TypeName(A.oldValue->type);
+                Text += typeName(A.oldValue->type);
                 Text += ' ';
             }
             appendDisplayValue(Text, *A.oldValue, kShownBinaryBytes);
@@ -61,7 +61,7 @@ std::string jsonValue(const std::optional<platform::registry::Value>& Value) {
         Shown = jsonString(Value->data.substr(0, Value->data.find('\0')));
     else
         Shown = jsonString(displayValue(*Value, 0));
-    return "{\"type\":" + jsonString(TypeName(Value->type)) + ",\"value\":" + Shown + "}";
+    return "{\"type\":" + jsonString(typeName(Value->type)) + ",\"value\":" + Shown + "}";
 }
 
 // Control characters in a line of the report as "\xNN", so that every value keeps to its line.
