@@ -15,10 +15,10 @@ namespace {
 void FormatEventLogTimestamp(benchmark::State& state) {
     const platform::LocaleRecord& enUs = *platform::findLocaleRecord("en-US");
     const DateTimePatterns patterns =
-        DateTimePatternsFromLocale([&](uint32_t item) { return platform::localeRecordValue(enUs, item); });
+        dateTimePatternsFromLocale([&](uint32_t item) { return platform::localeRecordValue(enUs, item); });
     const platform::LocalDateTime when{2022, 7, 15, 17, 23, 37, 45};
     for (auto _ : state)
-        benchmark::DoNotOptimize(FormatDateTime("dddd, MMMM d, yyyy h:mm:ss:zzz AMPM", when, patterns));
+        benchmark::DoNotOptimize(formatDateTime("dddd, MMMM d, yyyy h:mm:ss:zzz AMPM", when, patterns));
 }
 BENCHMARK(FormatEventLogTimestamp);
 

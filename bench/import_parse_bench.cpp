@@ -38,15 +38,15 @@ void DecodeValues(benchmark::State& state) {
     const platform::XmlNode scope = document.documentElement().firstChild().firstChild();
     for (auto _ : state) {
         for (platform::XmlNode key = scope.firstChild(); key; key = key.nextSibling()) {
-            benchmark::DoNotOptimize(SectionSubkey(DecodeName(std::string(key.name()))));
+            benchmark::DoNotOptimize(SectionSubkey(decodeName(std::string(key.name()))));
             for (platform::XmlNode value = key.firstChild(); value; value = value.nextSibling()) {
-                const std::string name = DecodeName(std::string(value.name()));
-                const std::string text = DecodeText(std::string(value.firstChild().value()));
+                const std::string name = decodeName(std::string(value.name()));
+                const std::string text = decodeText(std::string(value.firstChild().value()));
                 const std::string_view type = value.attribute("type").value_or("");
                 if (type == "binary")
                     benchmark::DoNotOptimize(HexToBytes(text, buffer.data(), buffer.size()));
                 else if (type != "string")
-                    benchmark::DoNotOptimize(IntegerFromText(text));
+                    benchmark::DoNotOptimize(integerFromText(text));
                 benchmark::DoNotOptimize(name);
             }
         }

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     patterns.longMonthNames.fill("September");
     patterns.longDayNames.fill("Wednesday");
 
-    const std::string text = FormatDateTime(parts[0], when, patterns);
+    const std::string text = formatDateTime(parts[0], when, patterns);
 
     // Every character of the pattern writes at most one referenced pattern (c writes two), and
     // every character of those at most one name, separator, marker or number.

@@ -32,14 +32,14 @@ void TMainWin::FormCreate(void*) {
     InstallPath.clear();
     ConfigMgr = std::make_unique<TConfigManager>();
     // The log reads its switches from the catalogue from now on.
-    ConnectEventLog();
-    EventLogFileName = GetEventLogFileName(ConfigMgr->LogsPath, ProgramFileName(), ConfigMgr->EventsFile);
+    connectEventLog();
+    EventLogFileName = GetEventLogFileName(ConfigMgr->LogsPath, programFileName(), ConfigMgr->EventsFile);
     EventLogTimeFormat = ConfigMgr->LogFormat;
 
     const std::vector<std::string> Arguments = platform::splitCommandLine(commandLine_);
     for (size_t i = 1; i < Arguments.size(); ++i) ParseParam(Arguments[i]);
 
-    if (!ConfigFile.empty()) ImportConfigFile(ResolveConfigFile());
+    if (!ConfigFile.empty()) ImportConfigFile(resolveConfigFile());
 
     platform::application::terminate();
 }
@@ -49,14 +49,14 @@ void TMainWin::FormDestroy(void*) { ConfigMgr.reset(); }
 void TMainWin::ParseParam(const std::string& Param) {
     const std::string Upper = platform::ansiUpperCase(Param);
     if (startsWith(Upper, kOptionConfigFile))
-        ConfigFile = OptionValue(kOptionConfigFile);
+        ConfigFile = optionValue(kOptionConfigFile);
     else if (startsWith(Upper, kOptionInstallPath))
-        InstallPath = OptionValue(kOptionInstallPath);
+        InstallPath = optionValue(kOptionInstallPath);
 }
 
 // The value is always taken from the raw command line, so that it may hold blanks without
 // quotes; it runs from the option's first occurrence to the next slash.
-std::string TMainWin::OptionValue(const std::string& Option) const {
+std::string TMainWin::optionValue(const std::string& Option) const {
     const size_t At = platform::ansiUpperCase(commandLine_).find(Option);
     // The option's letters can appear only after the split removed quotes (/"IC"x): such an
     // option names nothing.
@@ -64,13 +64,13 @@ std::string TMainWin::OptionValue(const std::string& Option) const {
     std::string Value = commandLine_.substr(At + kOptionLength);
     const size_t Slash = Value.find('/');
     if (Slash != std::string::npos) Value.resize(Slash);
-    return TrimControls(Value);
+    return trimControls(Value);
 }
 
-std::string TMainWin::ResolveConfigFile() const {
-    std::string FileName = UnquotedFileName(ConfigFile);
-    if (FolderPart(FileName).empty() && !InstallPath.empty()) {
-        FileName = WithFinalBackslash(FolderPart(platform::expandFileName(InstallPath))) + FileName;
+std::string TMainWin::resolveConfigFile() const {
+    std::string FileName = unquotedFileName(ConfigFile);
+    if (folderPart(FileName).empty() && !InstallPath.empty()) {
+        FileName = withFinalBackslash(folderPart(platform::expandFileName(InstallPath))) + FileName;
     }
     return FileName;
 }
@@ -80,8 +80,8 @@ void TMainWin::ImportConfigFile(const std::string& FileName) {
     ImportPrefsXML(FileName);
 }
 
-int RunRegisterQuillmark() {
-    StartGlobals();
+int runRegisterQuillmark() {
+    startGlobals();
     namespace app = platform::application;
     app::setShowMainForm(false);
     app::initialize();
@@ -100,4 +100,4 @@ int RunRegisterQuillmark() {
     return 0;
 }
 
-int platform::runApplication() { return RunRegisterQuillmark(); }
+int platform::runApplication() { return runRegisterQuillmark(); }

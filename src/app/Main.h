@@ -24,7 +24,7 @@ public:
     void ImportConfigFile(const std::string& FileName);
 
     // The configuration file's name once "/IP" and quotes have been applied.
-    std::string ResolveConfigFile() const;
+    std::string resolveConfigFile() const;
 
     const std::string& configFile() const { return ConfigFile; }
     const std::string& installPath() const { return InstallPath; }
@@ -33,7 +33,7 @@ public:
     TVersionInfo VersionInfo;
 
 private:
-    std::string OptionValue(const std::string& Option) const;
+    std::string optionValue(const std::string& Option) const;
 
     std::string commandLine_;
     std::string ConfigFile;
@@ -42,4 +42,4 @@ private:
 
 // The program start sequence; returns the process exit code, which is always 0. The program entry
 // runs it (platform/program_entry.h).
-int RunRegisterQuillmark();
+int runRegisterQuillmark();

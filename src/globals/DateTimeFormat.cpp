@@ -224,13 +224,13 @@ constexpr char kEmptyPattern[] = "c";
 
 }  // namespace
 
-std::string FormatDateTime(const std::string& Pattern, const platform::LocalDateTime& When,
+std::string formatDateTime(const std::string& Pattern, const platform::LocalDateTime& When,
                            const DateTimePatterns& Patterns) {
     PatternWriter writer(When, Patterns);
     writer.write(Pattern.empty() ? std::string_view(kEmptyPattern) : std::string_view(Pattern), 0);
     return std::move(writer.text);
 }
 
-std::string FormatDateTime(const std::string& Pattern, const platform::LocalDateTime& When) {
-    return FormatDateTime(Pattern, When, ProcessDateTimePatterns());
+std::string formatDateTime(const std::string& Pattern, const platform::LocalDateTime& When) {
+    return formatDateTime(Pattern, When, processDateTimePatterns());
 }

@@ -46,8 +46,8 @@ struct DateTimePatterns {
 
 // Any pattern is accepted; the text grows at most linearly with the pattern. A field of a date
 // that does not exist (month 13) writes its number but no name.
-std::string FormatDateTime(const std::string& Pattern, const platform::LocalDateTime& When,
+std::string formatDateTime(const std::string& Pattern, const platform::LocalDateTime& When,
                            const DateTimePatterns& Patterns);
 
 // The same with the process's patterns (StartupGlobals.h).
-std::string FormatDateTime(const std::string& Pattern, const platform::LocalDateTime& When);
+std::string formatDateTime(const std::string& Pattern, const platform::LocalDateTime& When);

@@ -42,20 +42,20 @@ constexpr char kEndingDebug[] = "Debug Events\"?";
 constexpr char kEndingBoth[] = "Unusual Events\" and \"Log Debug Events\"?";
 
 // The switches are read where they live rather than kept as copies that could disagree.
-bool LoggingOn() { return EventLogSwitches.LogUnusualEvents && EventLogSwitches.LogUnusualEvents(); }
-bool DebugLoggingOn() { return EventLogSwitches.LogDebugEvents && EventLogSwitches.LogDebugEvents(); }
+bool loggingOn() { return EventLogSwitches.LogUnusualEvents && EventLogSwitches.LogUnusualEvents(); }
+bool debugLoggingOn() { return EventLogSwitches.LogDebugEvents && EventLogSwitches.LogDebugEvents(); }
 
 // The long date, a blank and the long time, with the milliseconds after the seconds unless the
 // pattern already shows them.
-std::string DefaultTimeFormat() {
-    const DateTimePatterns& Patterns = ProcessDateTimePatterns();
+std::string defaultTimeFormat() {
+    const DateTimePatterns& Patterns = processDateTimePatterns();
     std::string Format = Patterns.longDate + " " + Patterns.longTime;
     if (Format.find("zzz") == std::string::npos) Format = ReplaceAll(Format, ":ss", ":ss:zzz");
     return Format;
 }
 
 // The end of the failure question for the two switches; none when both are off.
-const char* QuestionEnding(bool Unusual, bool Debug) {
+const char* questionEnding(bool Unusual, bool Debug) {
     if (Unusual && Debug) return kEndingBoth;
     if (Unusual) return kEndingUnusual;
     if (Debug) return kEndingDebug;
@@ -63,14 +63,14 @@ const char* QuestionEnding(bool Unusual, bool Debug) {
 }
 
 // Tells the user that an entry is lost, and offers to switch logging off when it is on.
-void ShowWriteFailure(const std::string& Entry, const std::string& FileName, const std::string& LastError,
+void showWriteFailure(const std::string& Entry, const std::string& FileName, const std::string& LastError,
                       const std::string& EarlierErrors) {
     std::string Text = std::string(kOperation) + kCouldNotWrite + "\r\n" + "  " + Entry + "\r\n\r\n" + kToTheFile +
                        FileName + "\r\n\r\n" + kDueTo + "\r\n" + "  " + LastError + "\r\n" + EarlierErrors;
-    const std::string Caption = ProgramFileName() + " " + kOperation + kCaptionTail;
-    const bool Unusual = LoggingOn();
-    const bool Debug = DebugLoggingOn();
-    const char* Ending = QuestionEnding(Unusual, Debug);
+    const std::string Caption = programFileName() + " " + kOperation + kCaptionTail;
+    const bool Unusual = loggingOn();
+    const bool Debug = debugLoggingOn();
+    const char* Ending = questionEnding(Unusual, Debug);
     if (Ending == nullptr) {
         platform::showMessageBox(Text, Caption, platform::kMbOk | platform::kMbIconError | platform::kMbSetForeground,
                                  platform::BoxOwner::ApplicationWindow);
@@ -85,9 +85,9 @@ void ShowWriteFailure(const std::string& Entry, const std::string& FileName, con
 
 }  // namespace
 
-std::string ProgramFileName() {
+std::string programFileName() {
     const std::string Program = platform::programPath();
-    return Program.substr(FolderPart(Program).size());
+    return Program.substr(folderPart(Program).size());
 }
 
 void AppendLogLine(const std::string& Entry, const std::string& FileName, int Attempt, std::string EarlierErrors) {
@@ -96,7 +96,7 @@ void AppendLogLine(const std::string& Entry, const std::string& FileName, int At
         if (Written.ok()) return;
         const std::string Error = platform::errorMessage(Written.error);
         if (Attempt >= kAttempts) {
-            ShowWriteFailure(Entry, FileName, Error, EarlierErrors);
+            showWriteFailure(Entry, FileName, Error, EarlierErrors);
             return;
         }
         platform::sleepMilliseconds(static_cast<uint32_t>(Attempt) * kRetryStepMilliseconds);
@@ -106,8 +106,8 @@ void AppendLogLine(const std::string& Entry, const std::string& FileName, int At
 
 std::string GetEventLogFileName(const std::string& Folder, const std::string& Name, const std::string& Suffix) {
     if (!Folder.empty() && !Name.empty() && !Suffix.empty())
-        return WithFinalBackslash(Folder) + Name + Suffix + kLogExtension;
-    return WithFinalBackslash(GetSpecialFolderDir(platform::kCsidlLocalAppData)) + kMakerFolder + ProgramFileName() +
+        return withFinalBackslash(Folder) + Name + Suffix + kLogExtension;
+    return withFinalBackslash(GetSpecialFolderDir(platform::kCsidlLocalAppData)) + kMakerFolder + programFileName() +
            kDefaultSuffix + kLogExtension;
 }
 
@@ -117,24 +117,24 @@ std::string ResolveLogFileName(const std::string& StoredName) {
     const std::string Pattern = Open != std::string::npos && Close != std::string::npos && Close > Open
                                     ? StoredName.substr(Open + 1, Close - Open - 1)
                                     : std::string();
-    return ReplaceAll(StoredName, kTagOpen + Pattern + kTagClose, FormatDateTime(Pattern, platform::localNow()));
+    return ReplaceAll(StoredName, kTagOpen + Pattern + kTagClose, formatDateTime(Pattern, platform::localNow()));
 }
 
 void LogEvent(const std::string& Message, bool WithTimestamp) {
-    if (!LoggingOn()) return;
+    if (!loggingOn()) return;
     if (LogSeparatorPending) {
         LogSeparatorPending = false;
         LogEvent("\r\n" + std::string(kSeparatorWidth, '-'), false);
     }
     if (EventLogFileName.empty()) EventLogFileName = GetEventLogFileName("", "", "");
-    if (EventLogTimeFormat.empty()) EventLogTimeFormat = DefaultTimeFormat();
+    if (EventLogTimeFormat.empty()) EventLogTimeFormat = defaultTimeFormat();
 
     const std::string FileName = ResolveLogFileName(EventLogFileName);
     std::string Entry = Message;
-    if (IsBlank(Message))
+    if (isBlank(Message))
         Entry.clear();
     else if (WithTimestamp && !EventLogTimeFormat.empty())
-        Entry = FormatDateTime(EventLogTimeFormat, platform::localNow()) + ": " + Message;
+        Entry = formatDateTime(EventLogTimeFormat, platform::localNow()) + ": " + Message;
     AppendLogLine(Entry, FileName, 1, std::string());
 
     if (platform::application::hasMainForm())

@@ -43,7 +43,7 @@ std::string GetEventLogFileName(const std::string& Folder, const std::string& Na
 void AppendLogLine(const std::string& Entry, const std::string& FileName, int Attempt, std::string EarlierErrors);
 
 // The running program's file name with its extension, without its folder.
-std::string ProgramFileName();
+std::string programFileName();
 
 // The stored name with every "<pattern/>" of its first tag replaced by the current local date
 // and time in that pattern ("</>": the short date and the long time).

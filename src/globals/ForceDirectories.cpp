@@ -11,15 +11,15 @@ constexpr size_t kMaxErrorText = 256;
 
 // A drive ("C:") and the root of the current drive ("\") are there; an empty path (the parent
 // of a relative folder name) is the current folder, which is there too.
-bool IsShortRoot(const std::string& Path) {
+bool isShortRoot(const std::string& Path) {
     return Path.empty() || Path == "\\" || (Path.size() == 2 && Path[1] == ':');
 }
 
 // Creates Dir after its parents; on failure Error holds the first error met.
-bool CreateChain(std::string Dir, platform::Status& Error) {
+bool createChain(std::string Dir, platform::Status& Error) {
     if (!Dir.empty() && Dir.back() == '\\') Dir.pop_back();
-    if (IsShortRoot(Dir) || platform::directoryExists(Dir) || FolderPart(Dir) == Dir) return true;
-    if (!CreateChain(FolderPart(Dir), Error)) return false;
+    if (isShortRoot(Dir) || platform::directoryExists(Dir) || folderPart(Dir) == Dir) return true;
+    if (!createChain(folderPart(Dir), Error)) return false;
     const platform::Status Created = platform::createDirectory(Dir);
     // Another process may have made it in the meantime; what counts is that it is there.
     if (Created.ok() || platform::directoryExists(Dir)) return true;
@@ -29,7 +29,7 @@ bool CreateChain(std::string Dir, platform::Status& Error) {
 
 // The system's text for an error as the log quotes it: cut to 256 characters, without the
 // blanks and full stops it ends with.
-std::string ErrorText(uint32_t Error) {
+std::string errorText(uint32_t Error) {
     std::string Text = platform::errorMessage(Error).substr(0, kMaxErrorText);
     while (!Text.empty() && (static_cast<unsigned char>(Text.back()) <= 32 || Text.back() == '.')) Text.pop_back();
     return Text;
@@ -41,9 +41,9 @@ bool ForceDirectoriesEx(const std::string& Path) {
     if (platform::directoryExists(Path)) return true;
     if (Path.empty()) return false;
     platform::Status Error;
-    if (CreateChain(Path, Error)) return true;
+    if (createChain(Path, Error)) return true;
     LogEvent("ForceDirectoriesEx error: Could not create the directory\r\n  " + Path + "\r\n" +
-                 "  ErrCode: " + std::to_string(Error.error) + "\r\n" + "  " + ErrorText(Error.error) + "\r\n",
+                 "  ErrCode: " + std::to_string(Error.error) + "\r\n" + "  " + errorText(Error.error) + "\r\n",
              true);
     return false;
 }

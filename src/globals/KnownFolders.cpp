@@ -21,7 +21,7 @@ constexpr char kDefaultTemp[] = "C:\\Temp\\";
 constexpr char kDefaultCommonAppData[] = "C:\\Documents and Settings\\All Users\\Application Data\\";
 
 // A folder result: empty stays empty (no folder), anything else ends with a backslash.
-std::string folderResult(const std::string& Path) { return Path.empty() ? Path : WithFinalBackslash(Path); }
+std::string folderResult(const std::string& Path) { return Path.empty() ? Path : withFinalBackslash(Path); }
 
 constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr char kCommonAppDataValue[] = "Common AppData";
@@ -41,7 +41,7 @@ std::string commonAppDataFromRegistry() {
     // The stored text may carry its terminating zero. A blank entry names no folder: with its
     // backslash added it would no longer count as blank.
     const std::string Folder = Value.data.substr(0, Value.data.find('\0'));
-    return IsBlank(Folder) ? std::string() : WithFinalBackslash(Folder);
+    return isBlank(Folder) ? std::string() : withFinalBackslash(Folder);
 }
 
 }  // namespace
@@ -53,24 +53,24 @@ std::string GetDesktopDir() { return GetSpecialFolderDir(platform::kCsidlDesktop
 std::string GetMyDocumentsDir() {
     if (onUsb()) return ExpandAppExeFolder(kOnUsbDocuments);
     const std::string Folder = GetSpecialFolderDir(platform::kCsidlPersonal);
-    return IsBlank(Folder) ? kDefaultDocuments : Folder;
+    return isBlank(Folder) ? kDefaultDocuments : Folder;
 }
 
 std::string GetTempDir() {
     if (onUsb()) return ExpandAppExeFolder(kOnUsbTemp);
     std::string Candidate = folderResult(platform::tempPath());
-    if (IsBlank(Candidate)) Candidate = kDefaultTemp;
+    if (isBlank(Candidate)) Candidate = kDefaultTemp;
     return platform::expandFileName(Candidate);
 }
 
 std::string GetCommonAppDataDir() {
     if (onUsb()) return ExpandAppExeFolder(kOnUsbCommonAppData);
     std::string Folder = GetSpecialFolderDir(platform::kCsidlCommonAppData);
-    if (IsBlank(Folder)) Folder = commonAppDataFromRegistry();
-    return IsBlank(Folder) ? kDefaultCommonAppData : Folder;
+    if (isBlank(Folder)) Folder = commonAppDataFromRegistry();
+    return isBlank(Folder) ? kDefaultCommonAppData : Folder;
 }
 
 std::string ExpandAppExeFolder(const std::string& Path) {
-    const std::string Folder = FolderOfPath(platform::expandFileName(platform::programPath()));
+    const std::string Folder = folderOfPath(platform::expandFileName(platform::programPath()));
     return platform::expandFileName(ReplaceAll(Path, kAppExeFolderToken, Folder));
 }

@@ -6,12 +6,12 @@
 
 // Everything up to and including the last backslash or colon, so that a drive-relative "C:x"
 // has the folder "C:"; empty when the text has neither. The file name is what follows it.
-std::string FolderPart(const std::string& Path);
+std::string folderPart(const std::string& Path);
 
 // Everything up to and including the last backslash; empty when there is none. A colon does
 // not end the folder here.
-std::string FolderOfPath(const std::string& Path);
+std::string folderOfPath(const std::string& Path);
 
 // Path with a backslash added unless it already ends with one; empty text becomes a lone
 // backslash, the root of the current drive.
-std::string WithFinalBackslash(std::string Path);
+std::string withFinalBackslash(std::string Path);

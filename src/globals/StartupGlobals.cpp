@@ -92,13 +92,13 @@ std::string quoteDoubleByteCharacters(const std::string& Pattern, int CodePage) 
 
 DateTimePatterns& processPatterns() {
     static DateTimePatterns patterns =
-        DateTimePatternsFromLocale([](uint32_t Item) { return platform::localeInfo(Item); });
+        dateTimePatternsFromLocale([](uint32_t Item) { return platform::localeInfo(Item); });
     return patterns;
 }
 
 }  // namespace
 
-DateTimePatterns DateTimePatternsFromLocale(const LocaleQuery& Query) {
+DateTimePatterns dateTimePatternsFromLocale(const LocaleQuery& Query) {
     const int codePage = numberOf(Query, platform::kLocaleIDefaultAnsiCodePage);
     const auto pattern = [&](uint32_t Item, const char* Default) {
         return quoteDoubleByteCharacters(orDefault(Query(Item), Default), codePage);
@@ -129,11 +129,11 @@ DateTimePatterns DateTimePatternsFromLocale(const LocaleQuery& Query) {
     return p;
 }
 
-const DateTimePatterns& ProcessDateTimePatterns() { return processPatterns(); }
+const DateTimePatterns& processDateTimePatterns() { return processPatterns(); }
 
-void SetProcessDateTimePatterns(DateTimePatterns Patterns) { processPatterns() = std::move(Patterns); }
+void setProcessDateTimePatterns(DateTimePatterns Patterns) { processPatterns() = std::move(Patterns); }
 
-void StartGlobals() {
-    SetProcessDateTimePatterns(DateTimePatternsFromLocale([](uint32_t Item) { return platform::localeInfo(Item); }));
+void startGlobals() {
+    setProcessDateTimePatterns(dateTimePatternsFromLocale([](uint32_t Item) { return platform::localeInfo(Item); }));
     LogSeparatorPending = false;
 }

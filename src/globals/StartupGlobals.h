@@ -1,6 +1,6 @@
 // The process-wide values fixed when the program starts: the date and time patterns and texts
 // of the user's locale, and the event log's separator flag. The program start-up runs
-// StartGlobals before anything else.
+// startGlobals before anything else.
 #pragma once
 
 #include <cstdint>
@@ -18,14 +18,14 @@ using LocaleQuery = std::function<std::string(uint32_t Item)>;
 // The patterns and texts of a locale, each with its fall-back when the locale gives none. The
 // long time pattern is built from the locale's clock flags; the short time pattern is the
 // locale's time format without its trailing seconds and AM/PM marker.
-DateTimePatterns DateTimePatternsFromLocale(const LocaleQuery& Query);
+DateTimePatterns dateTimePatternsFromLocale(const LocaleQuery& Query);
 
-// The process's patterns: the user's locale's, as StartGlobals took them. Before StartGlobals
+// The process's patterns: the user's locale's, as startGlobals took them. Before startGlobals
 // (a test program) the first use takes them.
-const DateTimePatterns& ProcessDateTimePatterns();
+const DateTimePatterns& processDateTimePatterns();
 
 // The module start-up: takes the user's locale's patterns and clears LogSeparatorPending.
-void StartGlobals();
+void startGlobals();
 
 // Replaces the process's patterns (tests that need a known locale).
-void SetProcessDateTimePatterns(DateTimePatterns Patterns);
+void setProcessDateTimePatterns(DateTimePatterns Patterns);

@@ -33,7 +33,7 @@ std::string ReplaceAllNoCase(const std::string& Text, const std::string& Search,
     return replaceMatches(Text, platform::ansiUpperCase(Text), platform::ansiUpperCase(Search), Replacement);
 }
 
-std::string TrimControls(const std::string& Text) {
+std::string trimControls(const std::string& Text) {
     size_t first = 0;
     size_t last = Text.size();
     while (first < last && isControlOrBlank(Text[first])) ++first;
@@ -41,4 +41,4 @@ std::string TrimControls(const std::string& Text) {
     return Text.substr(first, last - first);
 }
 
-bool IsBlank(const std::string& Text) { return TrimControls(Text).empty(); }
+bool isBlank(const std::string& Text) { return trimControls(Text).empty(); }

@@ -13,7 +13,7 @@ std::string ReplaceAll(const std::string& Text, const std::string& Search, const
 std::string ReplaceAllNoCase(const std::string& Text, const std::string& Search, const std::string& Replacement);
 
 // Text without its leading and trailing characters whose code is 32 or less.
-std::string TrimControls(const std::string& Text);
+std::string trimControls(const std::string& Text);
 
 // True when nothing but characters up to code 32 remain.
-bool IsBlank(const std::string& Text);
+bool isBlank(const std::string& Text);

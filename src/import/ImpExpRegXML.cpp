@@ -49,15 +49,15 @@ constexpr char kBinaryTooLargeTail[] = "\" is larger than 32768 bytes and was no
 constexpr uint32_t kImportMessageStyle = platform::kMbOk | platform::kMbIconError | platform::kMbSetForeground;
 
 // An element whose only child is one text node.
-bool IsTextElement(const XmlNode& Node) {
+bool isTextElement(const XmlNode& Node) {
     if (Node.type() != platform::XmlNodeType::Element) return false;
     const XmlNode Child = Node.firstChild();
     return Child && Child.type() == platform::XmlNodeType::Text && !Child.nextSibling();
 }
 
-std::string TextOf(const XmlNode& Node) { return IsTextElement(Node) ? std::string(Node.firstChild().value()) : ""; }
+std::string textOf(const XmlNode& Node) { return isTextElement(Node) ? std::string(Node.firstChild().value()) : ""; }
 
-bool IsListedPathValue(const std::string& Entry) {
+bool isListedPathValue(const std::string& Entry) {
     const std::string Upper = platform::ansiUpperCase(Entry);
     for (const std::string& Listed : PathValueNames)
         if (platform::ansiUpperCase(Listed) == Upper) return true;
@@ -72,8 +72,8 @@ public:
 
     void ImportRootChildren(const XmlNode& Root) {
         for (XmlNode Child = Root.firstChild(); Child; Child = Child.nextSibling()) {
-            if (Child.name() == kCommentName || IsTextElement(Child)) continue;
-            if (!IsProductElementName(std::string(Child.name()))) continue;
+            if (Child.name() == kCommentName || isTextElement(Child)) continue;
+            if (!isProductElementName(std::string(Child.name()))) continue;
             productKeyPath_ = ProductKey;
             ImportProductElement(Child);
         }
@@ -82,19 +82,19 @@ public:
 private:
     void ImportProductElement(const XmlNode& Product) {
         for (XmlNode Child = Product.firstChild(); Child; Child = Child.nextSibling()) {
-            if (IsTextElement(Child)) continue;
+            if (isTextElement(Child)) continue;
             keyName_.clear();
             scopeName_ = Child.name();
             scope_ = ScopeFromName(scopeName_);
-            if (Child.type() == platform::XmlNodeType::Element && !IsScopeElementName(scopeName_))
-                receiver_.UnknownScope(scopeName_);
+            if (Child.type() == platform::XmlNodeType::Element && !isScopeElementName(scopeName_))
+                receiver_.unknownScope(scopeName_);
             ImportScopeElement(Child);
         }
     }
 
     void ImportScopeElement(const XmlNode& ScopeElement) {
         for (XmlNode Child = ScopeElement.firstChild(); Child; Child = Child.nextSibling()) {
-            if (!IsTextElement(Child)) {
+            if (!isTextElement(Child)) {
                 keyName_ = Child.name();
                 ImportKeyElement(Child);
                 continue;
@@ -103,26 +103,26 @@ private:
             keyName_ = cfgAllKeyName;
             section_.clear();
             keyPath_ = productKeyPath_;
-            if (receiver_.OpenKey(scope_, productKeyPath_ + "\\")) {
+            if (receiver_.openKey(scope_, productKeyPath_ + "\\")) {
                 ImportValueElement(Child);
-                receiver_.CloseKey();
+                receiver_.closeKey();
             }
         }
     }
 
     void ImportKeyElement(const XmlNode& Key) {
         if (!Key.hasChildren()) return;
-        keyName_ = DecodeName(std::string(Key.name()));
-        if (!IsImportedKey(keyName_)) {
-            receiver_.KeyLeftOut(scopeName_, keyName_);
+        keyName_ = decodeName(std::string(Key.name()));
+        if (!isImportedKey(keyName_)) {
+            receiver_.keyLeftOut(scopeName_, keyName_);
             return;
         }
         // Every value of the key shares its section, so it is looked up once.
         section_ = SectionSubkey(keyName_);
         keyPath_ = productKeyPath_ + "\\" + section_;
-        if (receiver_.OpenKey(scope_, keyPath_))
+        if (receiver_.openKey(scope_, keyPath_))
             for (XmlNode Child = Key.firstChild(); Child; Child = Child.nextSibling()) ImportValueElement(Child);
-        receiver_.CloseKey();
+        receiver_.closeKey();
     }
 
     // Comments and text between value elements carry no type, so they never wrote anything.
@@ -133,9 +133,9 @@ private:
         value_.keyName = keyName_;
         value_.section = section_;
         value_.keyPath = keyPath_;
-        value_.name = DecodeName(std::string(Element.name()));
-        value_.textElement = IsTextElement(Element);
-        value_.text = DecodeText(TextOf(Element));
+        value_.name = decodeName(std::string(Element.name()));
+        value_.textElement = isTextElement(Element);
+        value_.text = decodeText(textOf(Element));
         const std::optional<std::string_view> Type = Element.attribute(kTypeAttribute);
         value_.type = Type.value_or("");
         value_.skip = TSkipReason::None;
@@ -147,29 +147,29 @@ private:
             value_.skip = TSkipReason::NoType;
         } else if (*Type == kTypeInteger) {
             value_.action = TImportAction::WriteInteger;
-            value_.integer = IntegerFromText(value_.text);
+            value_.integer = integerFromText(value_.text);
         } else if (*Type == kTypeString) {
             ImportStringValue();
         } else if (*Type == kTypeBoolean) {
             value_.action = TImportAction::WriteBoolean;
-            value_.integer = IntegerFromText(value_.text) != 0 ? 1 : 0;
+            value_.integer = integerFromText(value_.text) != 0 ? 1 : 0;
         } else if (*Type == kTypeBinary) {
             ImportBinaryValue();
         } else {
             value_.skip = TSkipReason::UnknownType;
         }
-        receiver_.Value(value_);
+        receiver_.value(value_);
     }
 
     void ImportStringValue() {
         value_.action = TImportAction::WriteString;
         value_.data = value_.text;
         if (PathValueNames.empty() ||
-            !IsListedPathValue(PathValueEntry(productKeyPath_, keyName_, section_, value_.name)))
+            !isListedPathValue(pathValueEntry(productKeyPath_, keyName_, section_, value_.name)))
             return;
         value_.data = ExpandPathTokens(value_.text);
         // A path on a drive this machine lacks is removed rather than left pointing nowhere.
-        if (!PathDriveAvailable(value_.data, drives_)) value_.action = TImportAction::DeleteValue;
+        if (!pathDriveAvailable(value_.data, drives_)) value_.action = TImportAction::DeleteValue;
     }
 
     void ImportBinaryValue() {
@@ -199,7 +199,7 @@ private:
 
 // The name of the product the document belongs to when it is not ours; empty when it is ours.
 // The document type's name wins when both differ.
-std::string ForeignOwner(const platform::XmlDocument& Document) {
+std::string foreignOwner(const platform::XmlDocument& Document) {
     std::string Owner;
     const std::string_view RootName = Document.documentElement().name();
     if (RootName != kRootName) Owner = RootName;
@@ -207,13 +207,13 @@ std::string ForeignOwner(const platform::XmlDocument& Document) {
     return Owner;
 }
 
-std::string FailureText(const std::string& Error, const std::string& FileName) {
+std::string failureText(const std::string& Error, const std::string& FileName) {
     return std::string(kErrorHead) + "\r\n" + Error + "\r\n\r\n" + kFileNameLabel + FileName;
 }
 
 }  // namespace
 
-std::string UnquotedFileName(const std::string& FileName) {
+std::string unquotedFileName(const std::string& FileName) {
     if (FileName.empty() || FileName.front() != '"') return FileName;
     std::string Result;
     for (size_t i = 1; i < FileName.size(); ++i) {
@@ -226,7 +226,7 @@ std::string UnquotedFileName(const std::string& FileName) {
     return Result;
 }
 
-TImportResult ReadPrefsXML(const std::string& FileName, TImportReceiver& Receiver, uint32_t LogicalDrives) {
+TImportResult readPrefsXML(const std::string& FileName, TImportReceiver& Receiver, uint32_t LogicalDrives) {
     TImportResult Result;
     try {
         TPrefsImport Import(Receiver, LogicalDrives);
@@ -234,7 +234,7 @@ TImportResult ReadPrefsXML(const std::string& FileName, TImportReceiver& Receive
         if (!Document.load(FileName).ok()) throw std::runtime_error(Document.errorDescription());
         if (!Document.hasDocumentType()) throw std::runtime_error(kNoDocumentType);
 
-        const std::string Owner = ForeignOwner(Document);
+        const std::string Owner = foreignOwner(Document);
         if (!Owner.empty()) {
             const std::string Shown = ReplaceAll(ReplaceAll(Owner, kOwnerSuffix, ""), "_", " ");
             Result.outcome = TImportOutcome::Refused;
@@ -244,27 +244,27 @@ TImportResult ReadPrefsXML(const std::string& FileName, TImportReceiver& Receive
         Import.ImportRootChildren(Document.documentElement());
     } catch (const std::exception& Error) {
         Result.outcome = TImportOutcome::Failed;
-        Result.message = FailureText(Error.what(), FileName);
+        Result.message = failureText(Error.what(), FileName);
     }
     return Result;
 }
 
-std::string BinaryTooLargeText(const TImportValue& Value) {
+std::string binaryTooLargeText(const TImportValue& Value) {
     return kBinaryTooLargeHead + Value.name + kBinaryTooLargeIn + Value.keyPath + kBinaryTooLargeTail;
 }
 
-void ShowImportMessage(const std::string& Text) {
+void showImportMessage(const std::string& Text) {
     platform::showMessageBox(Text, platform::application::title(), kImportMessageStyle,
                              platform::BoxOwner::ForegroundWindow);
 }
 
-bool TStoreReceiver::OpenKey(cfgDataScope Scope, const std::string& Key) {
+bool TStoreReceiver::openKey(cfgDataScope Scope, const std::string& Key) {
     return store_.OpenPref(Scope, Key, true, false);
 }
 
-void TStoreReceiver::CloseKey() { store_.ClosePref(); }
+void TStoreReceiver::closeKey() { store_.ClosePref(); }
 
-void TStoreReceiver::Value(const TImportValue& Value) {
+void TStoreReceiver::value(const TImportValue& Value) {
     switch (Value.action) {
         case TImportAction::WriteInteger: store_.SetPrefInteger(Value.section, Value.name, Value.integer); break;
         case TImportAction::WriteBoolean:
@@ -277,20 +277,20 @@ void TStoreReceiver::Value(const TImportValue& Value) {
             break;
         case TImportAction::DeleteValue: store_.DeletePrefValue(Value.section, Value.name); break;
         case TImportAction::Skip:
-            if (Value.skip == TSkipReason::BinaryTooLarge) ShowImportMessage(BinaryTooLargeText(Value));
+            if (Value.skip == TSkipReason::BinaryTooLarge) showImportMessage(binaryTooLargeText(Value));
             break;
     }
 }
 
 bool ImportPrefsXML(const std::string& FileName) {
     const uint32_t LogicalDrives = platform::logicalDrives();
-    const std::string Name = UnquotedFileName(FileName);
+    const std::string Name = unquotedFileName(FileName);
     if (!ConfigMgr) {
-        ShowImportMessage(FailureText(kNoStore, Name));
+        showImportMessage(failureText(kNoStore, Name));
         return false;
     }
     TStoreReceiver Store(*ConfigMgr);
-    const TImportResult Result = ReadPrefsXML(Name, Store, LogicalDrives);
-    if (!Result.message.empty()) ShowImportMessage(Result.message);
+    const TImportResult Result = readPrefsXML(Name, Store, LogicalDrives);
+    if (!Result.message.empty()) showImportMessage(Result.message);
     return Result.outcome != TImportOutcome::Failed;
 }

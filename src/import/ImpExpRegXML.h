@@ -8,7 +8,7 @@
 
 #include "import/ImportReceiver.h"
 
-// String values whose path tokens the import expands, each named as PathValueEntry names it
+// String values whose path tokens the import expands, each named as pathValueEntry names it
 // (compared without regard to letter case). Nothing in this program adds an entry, so every
 // string is written as the file has it.
 extern std::vector<std::string> PathValueNames;
@@ -24,7 +24,7 @@ bool ImportPrefsXML(const std::string& FileName);
 // The file name without its enclosing double quotes: the text up to the next quote that is not
 // doubled, a doubled quote standing for one (the rest of the text when no quote closes it). A
 // name that does not begin with a quote is returned as it is.
-std::string UnquotedFileName(const std::string& FileName);
+std::string unquotedFileName(const std::string& FileName);
 
 // How reading a configuration file ended: every value handed on, the file refused because it
 // belongs to another product, or the file unreadable (or the walk stopped by an error).
@@ -38,10 +38,10 @@ struct TImportResult {
 // Reads the file (a name in the system's syntax, without quotes) with the import's rules and hands
 // every value element to Receiver, in document order. The whole document is read before the first
 // value is handed on. LogicalDrives is the mask of the drives a listed path may name.
-TImportResult ReadPrefsXML(const std::string& FileName, TImportReceiver& Receiver, uint32_t LogicalDrives);
+TImportResult readPrefsXML(const std::string& FileName, TImportReceiver& Receiver, uint32_t LogicalDrives);
 
 // The message for a binary value over the size limit.
-std::string BinaryTooLargeText(const TImportValue& Value);
+std::string binaryTooLargeText(const TImportValue& Value);
 
 // Shows a message in the import's box: captioned with the application title, in the foreground.
-void ShowImportMessage(const std::string& Text);
+void showImportMessage(const std::string& Text);

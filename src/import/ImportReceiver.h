@@ -37,16 +37,16 @@ public:
     // Opens Key in the scope before the values of a key element (or a value of the product key);
     // the values follow only when it answers true. CloseKey follows every OpenKey of a key
     // element, opened or not, and every OpenKey of a product-key value that answered true.
-    virtual bool OpenKey(cfgDataScope Scope, const std::string& Key) = 0;
-    virtual void CloseKey() = 0;
-    virtual void Value(const TImportValue& Value) = 0;
+    virtual bool openKey(cfgDataScope Scope, const std::string& Key) = 0;
+    virtual void closeKey() = 0;
+    virtual void value(const TImportValue& Value) = 0;
     // A key element the rules leave out as a whole (its name is never imported).
-    virtual void KeyLeftOut(const std::string& ScopeElement, const std::string& KeyName) {
+    virtual void keyLeftOut(const std::string& ScopeElement, const std::string& KeyName) {
         (void)ScopeElement;
         (void)KeyName;
     }
     // A scope element whose name the rules do not know; its values land in the roaming scope.
-    virtual void UnknownScope(const std::string& ScopeElement) { (void)ScopeElement; }
+    virtual void unknownScope(const std::string& ScopeElement) { (void)ScopeElement; }
 };
 
 // The store as a receiver: every value becomes the store's typed write, in document order, and a
@@ -54,9 +54,9 @@ public:
 class TStoreReceiver : public TImportReceiver {
 public:
     explicit TStoreReceiver(TConfigBase& Store) : store_(Store) {}
-    bool OpenKey(cfgDataScope Scope, const std::string& Key) override;
-    void CloseKey() override;
-    void Value(const TImportValue& Value) override;
+    bool openKey(cfgDataScope Scope, const std::string& Key) override;
+    void closeKey() override;
+    void value(const TImportValue& Value) override;
 
 private:
     TConfigBase& store_;

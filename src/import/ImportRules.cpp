@@ -94,11 +94,11 @@ bool isNameCharacter(unsigned char c, bool First) {
 
 }  // namespace
 
-std::string DecodeName(const std::string& ElementName) { return replaceInOrder(ElementName, kNameReplacements); }
+std::string decodeName(const std::string& ElementName) { return replaceInOrder(ElementName, kNameReplacements); }
 
-std::string DecodeText(const std::string& Text) { return replaceInOrder(Text, kTextReplacements); }
+std::string decodeText(const std::string& Text) { return replaceInOrder(Text, kTextReplacements); }
 
-std::optional<int32_t> ParseIntegerText(const std::string& Text) {
+std::optional<int32_t> parseIntegerText(const std::string& Text) {
     size_t i = 0;
     const size_t n = Text.size();
     while (i < n && isBlank(Text[i])) ++i;
@@ -136,7 +136,7 @@ std::optional<int32_t> ParseIntegerText(const std::string& Text) {
     return static_cast<int32_t>(Negative ? 0u - Magnitude : Magnitude);
 }
 
-int32_t IntegerFromText(const std::string& Text) { return ParseIntegerText(Text).value_or(0); }
+int32_t integerFromText(const std::string& Text) { return parseIntegerText(Text).value_or(0); }
 
 THexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize) {
     size_t Length = 0;
@@ -182,17 +182,17 @@ std::string SectionSubkey(const std::string& KeyName) {
     return Match ? std::string(Match) : kUnknownSubkey + KeyName;
 }
 
-bool IsImportedKey(const std::string& KeyName) {
+bool isImportedKey(const std::string& KeyName) {
     if (KeyName == kSkippedKeyName) return false;
     for (const char* Part : kSkippedKeyParts)
         if (containsNoCase(KeyName, Part)) return false;
     return true;
 }
 
-std::string ProductElementName() { return ReplaceAll(AppProductName, " ", "_"); }
+std::string productElementName() { return ReplaceAll(AppProductName, " ", "_"); }
 
-bool IsProductElementName(const std::string& ElementName) {
-    return platform::ansiUpperCase(ElementName) == platform::ansiUpperCase(ProductElementName());
+bool isProductElementName(const std::string& ElementName) {
+    return platform::ansiUpperCase(ElementName) == platform::ansiUpperCase(productElementName());
 }
 
 std::string DriveLetters(uint32_t LogicalDrives) {
@@ -202,32 +202,32 @@ std::string DriveLetters(uint32_t LogicalDrives) {
     return Letters;
 }
 
-std::string PathValueEntry(const std::string& ProductKeyPath, const std::string& KeyName, const std::string& Section,
+std::string pathValueEntry(const std::string& ProductKeyPath, const std::string& KeyName, const std::string& Section,
                            const std::string& ValueName) {
     const bool FileInFiles = containsNoCase(Section, kFilesSectionPart) && containsNoCase(ValueName, kFileValuePart);
     return ProductKeyPath + "\\" + KeyName + ":" + (FileInFiles ? kFileValueLookup : ValueName);
 }
 
-bool PathDriveAvailable(const std::string& Path, const std::string& Letters) {
+bool pathDriveAvailable(const std::string& Path, const std::string& Letters) {
     const size_t Colon = Path.find(':');
     if (Colon == std::string::npos || Colon == 0) return true;
     const char Drive = Path[0] >= 'A' && Path[0] <= 'Z' ? static_cast<char>(Path[0] - 'A' + 'a') : Path[0];
     return Letters.find(Drive) != std::string::npos;
 }
 
-bool IsScopeElementName(const std::string& Name) {
+bool isScopeElementName(const std::string& Name) {
     for (const ScopeName& Row : kScopeNames)
         if (Name == Row.name) return true;
     return false;
 }
 
-std::string ScopeElementName(cfgDataScope Scope) {
+std::string scopeElementName(cfgDataScope Scope) {
     for (const ScopeName& Row : kScopeNames)
         if (Scope == Row.scope) return Row.name;
     return kScopeNames[0].name;
 }
 
-std::optional<std::string> EncodeName(const std::string& Name) {
+std::optional<std::string> encodeName(const std::string& Name) {
     if (Name.empty() || platform::ansiUpperCase(Name.substr(0, 3)) == "XML") return std::nullopt;
     std::string Encoded;
     for (const char c : Name) {
@@ -242,11 +242,11 @@ std::optional<std::string> EncodeName(const std::string& Name) {
         if (!isNameCharacter(static_cast<unsigned char>(c), Encoded.empty())) return std::nullopt;
         Encoded += c;
     }
-    if (DecodeName(Encoded) != Name) return std::nullopt;
+    if (decodeName(Encoded) != Name) return std::nullopt;
     return Encoded;
 }
 
-std::optional<std::string> EncodeText(const std::string& Text) {
+std::optional<std::string> encodeText(const std::string& Text) {
     std::string Encoded;
     for (const char c : Text) {
         if (c == ' ') {
@@ -259,6 +259,6 @@ std::optional<std::string> EncodeText(const std::string& Text) {
         }
         Encoded += c;
     }
-    if (DecodeText(Encoded) != Text) return std::nullopt;
+    if (decodeText(Encoded) != Text) return std::nullopt;
     return Encoded;
 }

@@ -25,18 +25,18 @@ inline constexpr size_t MaxBinaryValueSize = 32768;
 
 // An element name as a key or value name: "_0x5B_" is "[", "_0x5D_" is "]", "_0x24_" is "$",
 // then every "_" left is a blank.
-std::string DecodeName(const std::string& ElementName);
+std::string decodeName(const std::string& ElementName);
 
 // An element's text as the value's text: nine replacements in order ("_0x5B_", "_0x5D_", "&#34;",
 // "&pos;", "&amp;", "$lt;", "$gt;", "&#36;", then "_" to a blank); "_0x24_" stays.
-std::string DecodeText(const std::string& Text);
+std::string decodeText(const std::string& Text);
 
 // The integer rule: leading blanks, an optional sign, then decimal digits within the signed 32-bit
 // range, or at most eight hexadecimal digits after "$", "x", "X", "0x" or "0X", taken as a 32-bit
 // pattern; nothing may follow. Any other text reads as 0.
-int32_t IntegerFromText(const std::string& Text);
+int32_t integerFromText(const std::string& Text);
 // The same rule, answering nothing for a text that reads as 0 only because the rule rejects it.
-std::optional<int32_t> ParseIntegerText(const std::string& Text);
+std::optional<int32_t> parseIntegerText(const std::string& Text);
 
 // The hexadecimal rule: blanks removed, the byte count is half the remaining length; the text is
 // valid when half its number of hexadecimal digits (other characters ignored) is that count. The
@@ -53,19 +53,19 @@ THexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize
 cfgDataScope ScopeFromName(const std::string& Name);
 
 // Whether the name is one of the three scope names (exact case).
-bool IsScopeElementName(const std::string& Name);
+bool isScopeElementName(const std::string& Name);
 
 // The scope's element name: the name ScopeFromName reads as that scope.
-std::string ScopeElementName(cfgDataScope Scope);
+std::string scopeElementName(cfgDataScope Scope);
 
-// The rules backwards, for writing a configuration file: the element name that DecodeName reads
-// as Name, and the text that DecodeText reads as Text. Both answer nothing when no name or text
-// decodes to the given one (a "_" can never be produced, for one), and EncodeName also when the
+// The rules backwards, for writing a configuration file: the element name that decodeName reads
+// as Name, and the text that decodeText reads as Text. Both answer nothing when no name or text
+// decodes to the given one (a "_" can never be produced, for one), and encodeName also when the
 // name would not be a plain XML element name (ASCII and Latin-1 letters, digits, "-", ".", "_",
-// beginning with a letter or "_", not beginning with "xml"). EncodeText gives the text as the
+// beginning with a letter or "_", not beginning with "xml"). encodeText gives the text as the
 // parser hands it on, before any XML escaping.
-std::optional<std::string> EncodeName(const std::string& Name);
-std::optional<std::string> EncodeText(const std::string& Text);
+std::optional<std::string> encodeName(const std::string& Name);
+std::optional<std::string> encodeText(const std::string& Text);
 
 // The subkey of the product key for a decoded key name: empty for "cfgAll" (exact case), else the
 // last section name that equals it without regard to letter case, else "$Unknown\" and the name.
@@ -73,14 +73,14 @@ std::string SectionSubkey(const std::string& KeyName);
 
 // False for the key names that are never imported: "Schedules" (exact case), and every name that
 // holds "$TEMP" or "$UNKNOWN" in any letter case.
-bool IsImportedKey(const std::string& KeyName);
+bool isImportedKey(const std::string& KeyName);
 
 // The product element's name: the product name with blanks as "_".
-std::string ProductElementName();
+std::string productElementName();
 
 // Whether an element name is the product element's: the product name with blanks as "_", in any
 // letter case.
-bool IsProductElementName(const std::string& ElementName);
+bool isProductElementName(const std::string& ElementName);
 
 // The lower-case letters of the drives in a logical-drive mask (bit 0 is drive A).
 std::string DriveLetters(uint32_t LogicalDrives);
@@ -88,9 +88,9 @@ std::string DriveLetters(uint32_t LogicalDrives);
 // The name a string value is listed under in PathValueNames: the product key path, "\", the key
 // name, ":" and the value name, or "file *" for a value whose name holds "file " in a subkey whose
 // name holds "files" (both in any letter case).
-std::string PathValueEntry(const std::string& ProductKeyPath, const std::string& KeyName, const std::string& Section,
+std::string pathValueEntry(const std::string& ProductKeyPath, const std::string& KeyName, const std::string& Section,
                            const std::string& ValueName);
 
 // Whether an expanded path may be written: true without a drive (no ":" or a ":" first), else
 // when the drive's letter is among the drive letters.
-bool PathDriveAvailable(const std::string& Path, const std::string& Letters);
+bool pathDriveAvailable(const std::string& Path, const std::string& Letters);

@@ -92,7 +92,7 @@ std::string programDriveRoot() {
 
 }  // namespace
 
-std::string DataScopeName(cfgDataScope Scope) {
+std::string dataScopeName(cfgDataScope Scope) {
     switch (Scope) {
         case cfgPerUserRoam: return "cfgPerUserRoam";
         case cfgPerUserNonRoam: return "cfgPerUserNonRoam";
@@ -132,7 +132,7 @@ bool TConfigBase::OpenPref(cfgDataScope Scope, const std::string& Key, bool CanC
     // A back end that raised an error is always reported; a plain false only when the caller
     // asked for the key to exist.
     if (Raised || (!Result && CanCreate)) {
-        const std::string Text = kOpenPrefHead + PrefLocationName() + "\r\ncfgDataScope: " + DataScopeName(Scope) +
+        const std::string Text = kOpenPrefHead + PrefLocationName() + "\r\ncfgDataScope: " + dataScopeName(Scope) +
                                  "\r\nKey: " + Key + "\r\n\r\n" + Caught;
         showStoreError(Text, std::string(AppExeName) + kOpenPrefCaptionSuffix, platform::BoxOwner::ApplicationWindow);
     }
@@ -149,15 +149,15 @@ void TConfigBase::ClosePref() {
         if (!ErrorContext.empty()) Text += "\r\n" + ErrorContext;
         showStoreError(Text, std::string(AppExeName) + kClosePrefCaptionSuffix, platform::BoxOwner::None);
     }
-    if (IsOpen() || Opening || AfterClose.empty()) return;
+    if (isOpen() || Opening || AfterClose.empty()) return;
     // Taken out first: an action that opens and closes a key of its own finds nothing waiting.
     const std::vector<std::function<void()>> Waiting = std::move(AfterClose);
     AfterClose.clear();
     for (const std::function<void()>& Action : Waiting) Action();
 }
 
-void TConfigBase::WhenClosed(std::function<void()> Action) {
-    if (IsOpen() || Opening)
+void TConfigBase::whenClosed(std::function<void()> Action) {
+    if (isOpen() || Opening)
         AfterClose.push_back(std::move(Action));
     else
         Action();
@@ -202,7 +202,7 @@ bool TConfigBase::DeletePrefKey(const std::string& Key) {
 }
 
 void TConfigBase::SetPrefPath(const std::string& Section, const std::string& Name, const std::string& Path) {
-    const std::string Trimmed = TrimControls(Path);
+    const std::string Trimmed = trimControls(Path);
     const std::string Portable = PrefLocation == plOnUSB ? ExeDriveToToken(Trimmed) : InsertPathTokens(Trimmed);
     SetPrefString(Section, Name, Portable);
 }

@@ -26,7 +26,7 @@ enum cfgDataScope : uint8_t {
 inline constexpr char ProductKey[] = "Software\\Velmora Labs\\Quillmark 4";
 
 // The scope's name as the open failure message shows it; empty for any other value.
-std::string DataScopeName(cfgDataScope Scope);
+std::string dataScopeName(cfgDataScope Scope);
 
 // The back end's bound operations. The store counts as open exactly while Close is filled.
 struct TPrefOperations {
@@ -72,7 +72,7 @@ public:
     // end reads it when it opens, and the back ends sit below the catalogue.
     bool UseMachineSettings = false;
 
-    bool IsOpen() const { return static_cast<bool>(Operations.Close); }
+    bool isOpen() const { return static_cast<bool>(Operations.Close); }
 
     bool OpenPref(cfgDataScope Scope, const std::string& Key, bool CanCreate, bool ReadOnly);
     void ClosePref();
@@ -98,7 +98,7 @@ public:
     // failure dialog, which the File open reaches when it cannot create its folder) thus neither
     // opens the store inside its own open nor closes the key under its caller. Actions still
     // waiting when the store is destroyed are dropped.
-    void WhenClosed(std::function<void()> Action);
+    void whenClosed(std::function<void()> Action);
 
 private:
     bool Opening = false;  // from the start of OpenPref until its result is known

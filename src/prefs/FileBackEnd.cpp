@@ -17,7 +17,7 @@ constexpr char kIniFileName[] = "Quillmark.ini";
 constexpr char kProductFolder[] = "Velmora Labs\\Quillmark 4\\";
 
 // The application-data folder of a scope; 0 for a scope that has none.
-int FolderOfScope(cfgDataScope Scope, bool MachineWide) {
+int folderOfScope(cfgDataScope Scope, bool MachineWide) {
     if (MachineWide || Scope == cfgPerMachine) return platform::kCsidlCommonAppData;
     if (Scope == cfgPerUserRoam) return platform::kCsidlAppData;
     if (Scope == cfgPerUserNonRoam) return platform::kCsidlLocalAppData;
@@ -30,8 +30,8 @@ int FolderOfScope(cfgDataScope Scope, bool MachineWide) {
 // the error's own text.
 bool TConfigBase::OpenPref_File(cfgDataScope Scope) {
     MachineWide = UseMachineSettings;
-    FillFileEntries(*this);
-    const int Csidl = FolderOfScope(Scope, MachineWide);
+    fillFileEntries(*this);
+    const int Csidl = folderOfScope(Scope, MachineWide);
     if (Csidl == 0) return false;
     // A shell that reports no folder leaves nowhere to put the file: the open fails rather than
     // placing it in the root of the current drive.
@@ -47,8 +47,8 @@ bool TConfigBase::OpenPref_File(cfgDataScope Scope) {
 
 bool TConfigBase::OpenPref_OnUSB(cfgDataScope) {
     MachineWide = true;
-    FillFileEntries(*this);
-    IniFolder = FolderOfPath(platform::expandFileName(platform::programPath()));
+    fillFileEntries(*this);
+    IniFolder = folderOfPath(platform::expandFileName(platform::programPath()));
     IniFileName = kIniFileName;
     IniFile = std::make_unique<platform::IniFile>(IniFolder + IniFileName);
     return true;

@@ -21,7 +21,7 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // Decimal digits with an optional sign, or 0x / 0X and a hexadecimal number of up to 32 bits
 // (0xFFFFFFFF is -1). Anything else, and a number out of range, is not a number.
-std::optional<int32_t> DecodeIniInteger(const std::string& Text) {
+std::optional<int32_t> decodeIniInteger(const std::string& Text) {
     const char* First = Text.data();
     const char* Last = Text.data() + Text.size();
     if (Text.size() >= 3 && Text[0] == '0' && (Text[1] == 'x' || Text[1] == 'X')) {
@@ -40,7 +40,7 @@ std::optional<int32_t> DecodeIniInteger(const std::string& Text) {
     return Value;
 }
 
-std::string EncodeHex(const void* Buffer, int32_t Size) {
+std::string encodeHex(const void* Buffer, int32_t Size) {
     std::string Text;
     if (Buffer == nullptr || Size <= 0) return Text;
     const auto* Bytes = static_cast<const unsigned char*>(Buffer);
@@ -54,7 +54,7 @@ std::string EncodeHex(const void* Buffer, int32_t Size) {
 
 // Half as many bytes as the text has characters. Decoding stops at the first pair that is not
 // hexadecimal; that byte and the ones after it are 0.
-std::vector<unsigned char> DecodeHex(const std::string& Text) {
+std::vector<unsigned char> decodeHex(const std::string& Text) {
     std::vector<unsigned char> Bytes(Text.size() / 2, 0);
     for (size_t i = 0; i < Bytes.size(); ++i) {
         const int High = encoding::hexDigitValue(Text[2 * i]);
@@ -67,39 +67,39 @@ std::vector<unsigned char> DecodeHex(const std::string& Text) {
 
 // The file object of an open store; a store whose open found no folder has none, and a write
 // then fails like any other write to a file that cannot be written.
-platform::IniFile& FileFor(TConfigBase& Store) {
+platform::IniFile& fileFor(TConfigBase& Store) {
     if (!Store.IniFile) throw EStoreError(kUnableToWrite + Store.IniFolder + Store.IniFileName);
     return *Store.IniFile;
 }
 
-void WriteText(TConfigBase& Store, const std::string& Section, const std::string& Name, const std::string& Text) {
-    platform::IniFile& File = FileFor(Store);
-    if (!File.writeString(EffectiveIniSection(Section), Name, Text).ok())
+void writeText(TConfigBase& Store, const std::string& Section, const std::string& Name, const std::string& Text) {
+    platform::IniFile& File = fileFor(Store);
+    if (!File.writeString(effectiveIniSection(Section), Name, Text).ok())
         throw EStoreError(kUnableToWrite + File.fileName());
 }
 
-std::string ReadText(const TConfigBase& Store, const std::string& Section, const std::string& Name,
+std::string readText(const TConfigBase& Store, const std::string& Section, const std::string& Name,
                      const std::string& Default) {
     if (!Store.IniFile) return Default;
-    return Store.IniFile->readString(EffectiveIniSection(Section), Name, Default);
+    return Store.IniFile->readString(effectiveIniSection(Section), Name, Default);
 }
 
-int32_t ReadInteger(const TConfigBase& Store, const std::string& Section, const std::string& Name, int32_t Default) {
-    return DecodeIniInteger(ReadText(Store, Section, Name, "")).value_or(Default);
+int32_t readInteger(const TConfigBase& Store, const std::string& Section, const std::string& Name, int32_t Default) {
+    return decodeIniInteger(readText(Store, Section, Name, "")).value_or(Default);
 }
 
-std::vector<std::string> ListNames(const TConfigBase& Store, const std::string& Key) {
+std::vector<std::string> listNames(const TConfigBase& Store, const std::string& Key) {
     return Store.IniFile ? Store.IniFile->valueNames(Key) : std::vector<std::string>();
 }
 
 // Removing a value that is not there succeeds; only a file that cannot be written fails.
-bool RemoveValue(TConfigBase& Store, const std::string& Section, const std::string& Name) {
+bool removeValue(TConfigBase& Store, const std::string& Section, const std::string& Name) {
     return Store.IniFile && Store.IniFile->deleteValue(Section, Name).ok();
 }
 
 }  // namespace
 
-std::string EffectiveIniSection(const std::string& Section) {
+std::string effectiveIniSection(const std::string& Section) {
     if (!Section.empty()) return Section;
     if (AppProductName[0] != '\0') return AppProductName;
     return kLastResortSection;
@@ -115,50 +115,50 @@ void ClosePref_File(TConfigBase& Store) {
 
 int32_t GetPrefBinary_File(TConfigBase& Store, const std::string& Section, const std::string& Name, void* Buffer,
                            int32_t BufSize) {
-    const std::vector<unsigned char> Bytes = DecodeHex(ReadText(Store, Section, Name, ""));
+    const std::vector<unsigned char> Bytes = decodeHex(readText(Store, Section, Name, ""));
     const size_t Room = Buffer == nullptr ? 0 : static_cast<size_t>(std::max<int32_t>(BufSize, 0));
     if (Bytes.size() > Room) throw EStoreError(kBufferOverflow);
     if (!Bytes.empty()) std::memcpy(Buffer, Bytes.data(), Bytes.size());
     return static_cast<int32_t>(Bytes.size());
 }
 
-void FillFileEntries(TConfigBase& Store) {
+void fillFileEntries(TConfigBase& Store) {
     TConfigBase* S = &Store;
     TPrefOperations& Ops = Store.Operations;
     Ops.Close = [S] { ClosePref_File(*S); };
     Ops.GetInteger = [S](const std::string& Section, const std::string& Name, int32_t Default) {
-        return ReadInteger(*S, Section, Name, Default);
+        return readInteger(*S, Section, Name, Default);
     };
     Ops.SetInteger = [S](const std::string& Section, const std::string& Name, int32_t Value) {
-        WriteText(*S, Section, Name, std::to_string(Value));
+        writeText(*S, Section, Name, std::to_string(Value));
     };
     Ops.GetString = [S](const std::string& Section, const std::string& Name, const std::string& Default) {
-        return ReadText(*S, Section, Name, Default);
+        return readText(*S, Section, Name, Default);
     };
     Ops.SetString = [S](const std::string& Section, const std::string& Name, const std::string& Value) {
-        WriteText(*S, Section, Name, Value);
+        writeText(*S, Section, Name, Value);
     };
     Ops.GetBoolean = [S](const std::string& Section, const std::string& Name, bool Default) {
-        return ReadInteger(*S, Section, Name, Default ? 1 : 0) != 0;
+        return readInteger(*S, Section, Name, Default ? 1 : 0) != 0;
     };
     Ops.SetBoolean = [S](const std::string& Section, const std::string& Name, bool Value) {
-        WriteText(*S, Section, Name, Value ? "1" : "0");
+        writeText(*S, Section, Name, Value ? "1" : "0");
     };
     Ops.GetBinary = [S](const std::string& Section, const std::string& Name, void* Buffer, int32_t BufSize) {
         return GetPrefBinary_File(*S, Section, Name, Buffer, BufSize);
     };
     Ops.SetBinary = [S](const std::string& Section, const std::string& Name, const void* Buffer, int32_t Size) {
-        WriteText(*S, Section, Name, EncodeHex(Buffer, Size));
+        writeText(*S, Section, Name, encodeHex(Buffer, Size));
     };
     Ops.GetValueNames = [S](const std::string&, const std::string& Key, std::vector<std::string>& Names) {
-        Names = ListNames(*S, Key);
+        Names = listNames(*S, Key);
     };
     Ops.DeleteValue = [S](const std::string& Section, const std::string& Name) {
-        return RemoveValue(*S, Section, Name);
+        return removeValue(*S, Section, Name);
     };
     Ops.DeleteKey = [S](const std::string& Key) {
-        for (const std::string& Name : ListNames(*S, Key))
-            if (!RemoveValue(*S, Key, Name)) return false;
+        for (const std::string& Name : listNames(*S, Key))
+            if (!removeValue(*S, Key, Name)) return false;
         return true;
     };
 }

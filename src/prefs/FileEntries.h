@@ -9,11 +9,11 @@ class TConfigBase;
 
 // The section the typed reads and writes use: Section, else AppProductName, else
 // "Main Program Settings". Listing and deleting use their texts unchanged.
-std::string EffectiveIniSection(const std::string& Section);
+std::string effectiveIniSection(const std::string& Section);
 
 // Fills all twelve entries. Each write goes to the file at once and raises EStoreError
 // "Unable to write to <file>" when the file cannot be written or the text cannot be stored.
-void FillFileEntries(TConfigBase& Store);
+void fillFileEntries(TConfigBase& Store);
 
 // The Close entry: has the service write its cached data out, frees the file object and
 // empties IniFolder (IniFileName keeps its text).

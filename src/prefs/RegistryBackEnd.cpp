@@ -14,7 +14,7 @@ constexpr char kHiveUnreadable[] = "The registry hive %s is damaged or is not a 
 
 // An open that failed because the hive itself cannot be used says so, instead of passing for a
 // missing key.
-bool Opened(const TRegistryHandle& Handle, bool Result) {
+bool opened(const TRegistryHandle& Handle, bool Result) {
     const uint32_t Error = Handle.LastOpenError();
     if (Result || (Error != platform::kErrorBadDb && Error != platform::kErrorRegistryCorrupt)) return Result;
     std::string Location = platform::registry::hiveLocation(Handle.RootKey());
@@ -22,10 +22,10 @@ bool Opened(const TRegistryHandle& Handle, bool Result) {
                                                                                               : "HKEY_CURRENT_USER")
                                 : "\"" + Location + "\"";
     // The number first: a location may hold any characters, "%u" among them.
-    throw EStoreError(Formatted(Formatted(kHiveUnreadable, std::to_string(Error), "%u"), Location));
+    throw EStoreError(formatted(formatted(kHiveUnreadable, std::to_string(Error), "%u"), Location));
 }
 
-TRegistryHandle& HandleIn(std::unique_ptr<TRegistryHandle>& Slot, TRegistryRoot Root) {
+TRegistryHandle& handleIn(std::unique_ptr<TRegistryHandle>& Slot, TRegistryRoot Root) {
     if (!Slot) Slot = std::make_unique<TRegistryHandle>();
     Slot->SetRootKey(Root);
     return *Slot;
@@ -40,25 +40,25 @@ bool TConfigBase::OpenPref_Registry(cfgDataScope Scope, const std::string& Key, 
     const bool MachineMode = WantsMachine && (ReadOnly || RegKeyWritable(Key, TRegistryRoot::LocalMachine));
 
     if (MachineMode) {
-        TRegistryHandle& Machine = HandleIn(Reg, TRegistryRoot::LocalMachine);
-        FillSingleLayerEntries(*this, true);
-        return Opened(Machine, ReadOnly ? Machine.OpenKeyReadOnly(Key) : Machine.OpenKey(Key, CanCreate));
+        TRegistryHandle& Machine = handleIn(Reg, TRegistryRoot::LocalMachine);
+        fillSingleLayerEntries(*this, true);
+        return opened(Machine, ReadOnly ? Machine.OpenKeyReadOnly(Key) : Machine.OpenKey(Key, CanCreate));
     }
 
-    TRegistryHandle& Machine = HandleIn(Reg, TRegistryRoot::LocalMachine);
-    TRegistryHandle& User = HandleIn(UserReg, TRegistryRoot::CurrentUser);
-    FillLayeredEntries(*this);
+    TRegistryHandle& Machine = handleIn(Reg, TRegistryRoot::LocalMachine);
+    TRegistryHandle& User = handleIn(UserReg, TRegistryRoot::CurrentUser);
+    fillLayeredEntries(*this);
     // A machine key that is missing leaves the machine layer empty; a machine hive that cannot be
     // used is reported like the user's.
-    (void)Opened(Machine, Machine.OpenKeyReadOnly(Key));
-    return Opened(User, ReadOnly ? User.OpenKeyReadOnly(Key) : User.OpenKey(Key, CanCreate));
+    (void)opened(Machine, Machine.OpenKeyReadOnly(Key));
+    return opened(User, ReadOnly ? User.OpenKeyReadOnly(Key) : User.OpenKey(Key, CanCreate));
 }
 
 bool TConfigBase::OpenPref_RegistryDirect(cfgDataScope Scope, const std::string& Key, bool CanCreate) {
     // The probe is the product key itself, whatever key is being opened.
     MachineWide = UseMachineSettings && RegKeyWritable(ProductKey, TRegistryRoot::LocalMachine);
-    FillSingleLayerEntries(*this, false);
+    fillSingleLayerEntries(*this, false);
     TRegistryHandle& Only =
-        HandleIn(Reg, MachineWide && Scope == cfgPerMachine ? TRegistryRoot::LocalMachine : TRegistryRoot::CurrentUser);
-    return Opened(Only, Only.OpenKey(Key, CanCreate));
+        handleIn(Reg, MachineWide && Scope == cfgPerMachine ? TRegistryRoot::LocalMachine : TRegistryRoot::CurrentUser);
+    return opened(Only, Only.OpenKey(Key, CanCreate));
 }

@@ -12,7 +12,7 @@ using RegistryValue = platform::registry::Value;
 
 // Opens the subkey Key of the layer's current key and lists its value names; false, with Names
 // untouched, when no such key can be opened. A layer without a current key has no subkeys.
-bool ListValueNames(TRegistryHandle& Layer, const std::string& Key, std::vector<std::string>& Names) {
+bool listValueNames(TRegistryHandle& Layer, const std::string& Key, std::vector<std::string>& Names) {
     const bool FromRoot = !Key.empty() && Key.front() == '\\';
     if (!FromRoot && !Layer.HasCurrentKey()) return false;
     if (!Layer.OpenKey(Key, false)) return false;
@@ -21,7 +21,7 @@ bool ListValueNames(TRegistryHandle& Layer, const std::string& Key, std::vector<
 }
 
 // The value of Name in the first layer that has it.
-std::optional<RegistryValue> Layered(const TConfigBase& Store, const std::string& Name) {
+std::optional<RegistryValue> layered(const TConfigBase& Store, const std::string& Name) {
     if (auto Found = Store.UserReg->ReadValue(Name)) return Found;
     return Store.Reg->ReadValue(Name);
 }
@@ -31,7 +31,7 @@ std::optional<RegistryValue> Layered(const TConfigBase& Store, const std::string
 // machine value of another type fails the write with the read's error. The machine layer is asked
 // first: where it lacks the value (nearly always) the user layer's answer cannot change the outcome.
 template <class DiffersFromMachine>
-bool UserLayerTakes(const TConfigBase& Store, const std::string& Name, bool IsString, DiffersFromMachine Differs) {
+bool userLayerTakes(const TConfigBase& Store, const std::string& Name, bool IsString, DiffersFromMachine Differs) {
     if (IsString && Store.ForceUserStrings) return true;
     const std::optional<RegistryValue> Machine = Store.Reg->FindValue(Name);
     if (!Machine) return true;
@@ -39,14 +39,14 @@ bool UserLayerTakes(const TConfigBase& Store, const std::string& Name, bool IsSt
     return Differs(*Machine);
 }
 
-bool SameBytes(const std::string& Stored, const void* Buffer, int32_t Size) {
+bool sameBytes(const std::string& Stored, const void* Buffer, int32_t Size) {
     return Size >= 0 && Stored.size() == static_cast<size_t>(Size) &&
            (Size == 0 || std::memcmp(Stored.data(), Buffer, Stored.size()) == 0);
 }
 
 }  // namespace
 
-void FillSingleLayerEntries(TConfigBase& Store, bool FreeUserReg) {
+void fillSingleLayerEntries(TConfigBase& Store, bool FreeUserReg) {
     TConfigBase* S = &Store;
     TPrefOperations& Ops = Store.Operations;
     Ops.Close = [S, FreeUserReg] {
@@ -55,38 +55,38 @@ void FillSingleLayerEntries(TConfigBase& Store, bool FreeUserReg) {
     };
     Ops.GetInteger = [S](const std::string&, const std::string& Name, int32_t Default) {
         const auto Found = S->Reg->ReadValue(Name);
-        return Found ? DecodeInteger(Name, *Found) : Default;
+        return Found ? decodeInteger(Name, *Found) : Default;
     };
     Ops.SetInteger = [S](const std::string&, const std::string& Name, int32_t Value) {
         S->Reg->WriteInteger(Name, Value);
     };
     Ops.GetString = [S](const std::string&, const std::string& Name, const std::string& Default) {
         const auto Found = S->Reg->ReadValue(Name);
-        return Found ? DecodeString(Name, *Found) : Default;
+        return Found ? decodeString(Name, *Found) : Default;
     };
     Ops.SetString = [S](const std::string&, const std::string& Name, const std::string& Value) {
         S->Reg->WriteString(Name, Value);
     };
     Ops.GetBoolean = [S](const std::string&, const std::string& Name, bool Default) {
         const auto Found = S->Reg->ReadValue(Name);
-        return Found ? DecodeBool(Name, *Found) : Default;
+        return Found ? decodeBool(Name, *Found) : Default;
     };
     Ops.SetBoolean = [S](const std::string&, const std::string& Name, bool Value) { S->Reg->WriteBool(Name, Value); };
     Ops.GetBinary = [S](const std::string&, const std::string& Name, void* Buffer, int32_t BufSize) {
         const auto Found = S->Reg->ReadValue(Name);
-        return Found ? DecodeBinary(Name, *Found, Buffer, BufSize) : -1;
+        return Found ? decodeBinary(Name, *Found, Buffer, BufSize) : -1;
     };
     Ops.SetBinary = [S](const std::string&, const std::string& Name, const void* Buffer, int32_t Size) {
         S->Reg->WriteBinaryData(Name, Buffer, Size);
     };
     Ops.GetValueNames = [S](const std::string&, const std::string& Key, std::vector<std::string>& Names) {
-        ListValueNames(*S->Reg, Key, Names);
+        listValueNames(*S->Reg, Key, Names);
     };
     Ops.DeleteValue = [S](const std::string&, const std::string& Name) { return S->Reg->DeleteValue(Name); };
     Ops.DeleteKey = [S](const std::string& Key) { return S->Reg->DeleteKey(Key); };
 }
 
-void FillLayeredEntries(TConfigBase& Store) {
+void fillLayeredEntries(TConfigBase& Store) {
     TConfigBase* S = &Store;
     TPrefOperations& Ops = Store.Operations;
     Ops.Close = [S] {
@@ -94,45 +94,45 @@ void FillLayeredEntries(TConfigBase& Store) {
         S->UserReg.reset();
     };
     Ops.GetInteger = [S](const std::string&, const std::string& Name, int32_t Default) {
-        const auto Found = Layered(*S, Name);
-        return Found ? DecodeInteger(Name, *Found) : Default;
+        const auto Found = layered(*S, Name);
+        return Found ? decodeInteger(Name, *Found) : Default;
     };
     Ops.SetInteger = [S](const std::string&, const std::string& Name, int32_t Value) {
-        if (UserLayerTakes(*S, Name, false,
-                           [&](const RegistryValue& Machine) { return DecodeInteger(Name, Machine) != Value; }))
+        if (userLayerTakes(*S, Name, false,
+                           [&](const RegistryValue& Machine) { return decodeInteger(Name, Machine) != Value; }))
             S->UserReg->WriteInteger(Name, Value);
     };
     Ops.GetString = [S](const std::string&, const std::string& Name, const std::string& Default) {
-        const auto Found = Layered(*S, Name);
-        return Found ? DecodeString(Name, *Found) : Default;
+        const auto Found = layered(*S, Name);
+        return Found ? decodeString(Name, *Found) : Default;
     };
     Ops.SetString = [S](const std::string&, const std::string& Name, const std::string& Value) {
-        if (UserLayerTakes(*S, Name, true,
-                           [&](const RegistryValue& Machine) { return DecodeString(Name, Machine) != Value; }))
+        if (userLayerTakes(*S, Name, true,
+                           [&](const RegistryValue& Machine) { return decodeString(Name, Machine) != Value; }))
             S->UserReg->WriteString(Name, Value);
     };
     Ops.GetBoolean = [S](const std::string&, const std::string& Name, bool Default) {
-        const auto Found = Layered(*S, Name);
-        return Found ? DecodeBool(Name, *Found) : Default;
+        const auto Found = layered(*S, Name);
+        return Found ? decodeBool(Name, *Found) : Default;
     };
     Ops.SetBoolean = [S](const std::string&, const std::string& Name, bool Value) {
-        if (UserLayerTakes(*S, Name, false,
-                           [&](const RegistryValue& Machine) { return DecodeBool(Name, Machine) != Value; }))
+        if (userLayerTakes(*S, Name, false,
+                           [&](const RegistryValue& Machine) { return decodeBool(Name, Machine) != Value; }))
             S->UserReg->WriteBool(Name, Value);
     };
     Ops.GetBinary = [S](const std::string&, const std::string& Name, void* Buffer, int32_t BufSize) {
-        const auto Found = Layered(*S, Name);
-        return Found ? DecodeBinary(Name, *Found, Buffer, BufSize) : -1;
+        const auto Found = layered(*S, Name);
+        return Found ? decodeBinary(Name, *Found, Buffer, BufSize) : -1;
     };
     Ops.SetBinary = [S](const std::string&, const std::string& Name, const void* Buffer, int32_t Size) {
-        if (UserLayerTakes(*S, Name, false, [&](const RegistryValue& Machine) {
-                return !SameBytes(BinaryBytes(Name, Machine), Buffer, Size);
+        if (userLayerTakes(*S, Name, false, [&](const RegistryValue& Machine) {
+                return !sameBytes(binaryBytes(Name, Machine), Buffer, Size);
             }))
             S->UserReg->WriteBinaryData(Name, Buffer, Size);
     };
     Ops.GetValueNames = [S](const std::string&, const std::string& Key, std::vector<std::string>& Names) {
-        ListValueNames(*S->UserReg, Key, Names);
-        if (Names.empty()) ListValueNames(*S->Reg, Key, Names);
+        listValueNames(*S->UserReg, Key, Names);
+        if (Names.empty()) listValueNames(*S->Reg, Key, Names);
     };
     Ops.DeleteValue = [S](const std::string&, const std::string& Name) { return S->UserReg->DeleteValue(Name); };
     Ops.DeleteKey = [S](const std::string& Key) { return S->UserReg->DeleteKey(Key); };

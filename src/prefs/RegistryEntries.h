@@ -5,8 +5,8 @@
 class TConfigBase;
 
 // Entries working on Reg alone. Close frees Reg, and UserReg too when FreeUserReg is set.
-void FillSingleLayerEntries(TConfigBase& Store, bool FreeUserReg);
+void fillSingleLayerEntries(TConfigBase& Store, bool FreeUserReg);
 
 // Entries reading UserReg before Reg and writing to UserReg only where the user departs from the
 // machine. Close frees both.
-void FillLayeredEntries(TConfigBase& Store);
+void fillLayeredEntries(TConfigBase& Store);

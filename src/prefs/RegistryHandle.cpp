@@ -21,7 +21,7 @@ constexpr uint32_t kDeleteRight = 0x00010000;  // DELETE
 constexpr uint32_t kReadOnlyRights[] = {
     reg::kKeyRead, reg::kStandardRightsRead | reg::kKeyQueryValue | reg::kKeyEnumerateSubKeys, reg::kKeyQueryValue};
 
-[[noreturn]] void raise(const char* Format, const std::string& Name) { throw EStoreError(Formatted(Format, Name)); }
+[[noreturn]] void raise(const char* Format, const std::string& Name) { throw EStoreError(formatted(Format, Name)); }
 
 std::string dwordBytes(uint32_t Number) {
     // REG_DWORD is little-endian on every Windows machine.
@@ -78,25 +78,25 @@ platform::Status deleteTree(const reg::Key& From, const std::string& Path, uint3
 
 }  // namespace
 
-std::string Formatted(const std::string& Format, const std::string& Argument, std::string_view Placeholder) {
+std::string formatted(const std::string& Format, const std::string& Argument, std::string_view Placeholder) {
     std::string Text = Format;
     if (const size_t At = Text.find(Placeholder); At != std::string::npos)
         Text.replace(At, Placeholder.size(), Argument);
     return Text;
 }
 
-int32_t DecodeInteger(const std::string& Name, const reg::Value& Value) {
+int32_t decodeInteger(const std::string& Name, const reg::Value& Value) {
     return static_cast<int32_t>(dwordOf(Name, Value));
 }
 
-bool DecodeBool(const std::string& Name, const reg::Value& Value) { return dwordOf(Name, Value) != 0; }
+bool decodeBool(const std::string& Name, const reg::Value& Value) { return dwordOf(Name, Value) != 0; }
 
-std::string DecodeString(const std::string& Name, const reg::Value& Value) {
+std::string decodeString(const std::string& Name, const reg::Value& Value) {
     if (Value.type != reg::kRegSz && Value.type != reg::kRegExpandSz) raise(kInvalidType, Name);
     return Value.data.substr(0, Value.data.find('\0'));
 }
 
-const std::string& BinaryBytes(const std::string& Name, const reg::Value& Value) {
+const std::string& binaryBytes(const std::string& Name, const reg::Value& Value) {
     switch (Value.type) {
         case reg::kRegSz:
         case reg::kRegExpandSz:
@@ -105,8 +105,8 @@ const std::string& BinaryBytes(const std::string& Name, const reg::Value& Value)
     }
 }
 
-int32_t DecodeBinary(const std::string& Name, const reg::Value& Value, void* Buffer, int32_t BufSize) {
-    const std::string& Bytes = BinaryBytes(Name, Value);
+int32_t decodeBinary(const std::string& Name, const reg::Value& Value, void* Buffer, int32_t BufSize) {
+    const std::string& Bytes = binaryBytes(Name, Value);
     if (BufSize < 0 || Bytes.size() > static_cast<size_t>(BufSize)) raise(kInvalidType, Name);
     if (!Bytes.empty()) std::memcpy(Buffer, Bytes.data(), Bytes.size());
     return static_cast<int32_t>(Bytes.size());
@@ -209,7 +209,7 @@ bool TRegistryHandle::DeleteKey(const std::string& Key) {
     return deleteTree(From, Relative, ListRights, TreeFailures::Ignore, 0).ok();
 }
 
-platform::Status DeleteKeyTree(const reg::Key& From, const std::string& Path) {
+platform::Status deleteKeyTree(const reg::Key& From, const std::string& Path) {
     return deleteTree(From, Path, reg::kKeyRead | kDeleteRight, TreeFailures::Stop, 0);
 }
 

@@ -79,22 +79,22 @@ private:
 // The typed decoding of a value already fetched. A value of another type (or a binary value
 // larger than BufSize) raises EStoreError with "Invalid data type for '%s'", a DWORD longer than 4
 // bytes "Failed to get data for '%s'".
-int32_t DecodeInteger(const std::string& Name, const platform::registry::Value& Value);
-bool DecodeBool(const std::string& Name, const platform::registry::Value& Value);
-std::string DecodeString(const std::string& Name, const platform::registry::Value& Value);
+int32_t decodeInteger(const std::string& Name, const platform::registry::Value& Value);
+bool decodeBool(const std::string& Name, const platform::registry::Value& Value);
+std::string decodeString(const std::string& Name, const platform::registry::Value& Value);
 // Checks that the value may be read as binary data, then gives its bytes.
-const std::string& BinaryBytes(const std::string& Name, const platform::registry::Value& Value);
+const std::string& binaryBytes(const std::string& Name, const platform::registry::Value& Value);
 // Copies the bytes of a binary value into Buffer and returns their count.
-int32_t DecodeBinary(const std::string& Name, const platform::registry::Value& Value, void* Buffer, int32_t BufSize);
+int32_t decodeBinary(const std::string& Name, const platform::registry::Value& Value, void* Buffer, int32_t BufSize);
 
 // Deletes Path below From with all its subkeys and values, deepest first, subkeys in listed order.
 // The first failure ends the deletion and is the result; a missing key is not an error, and a tree
 // deeper than the registry allows fails with kErrorRegistryCorrupt.
-platform::Status DeleteKeyTree(const platform::registry::Key& From, const std::string& Path);
+platform::Status deleteKeyTree(const platform::registry::Key& From, const std::string& Path);
 
 // Format with its first Placeholder replaced by Argument, for the message texts above; a Format
 // without the placeholder comes back as it is.
-std::string Formatted(const std::string& Format, const std::string& Argument, std::string_view Placeholder = "%s");
+std::string formatted(const std::string& Format, const std::string& Argument, std::string_view Placeholder = "%s");
 
 // Whether the current user can write values in Key under Root: opens Key with KEY_ALL_ACCESS and
 // writes and deletes a probe value, or, when Key cannot be opened, creates it (leaving it behind).

@@ -73,7 +73,7 @@ void TConfigManager::saveMainWinColumns() { saveGroup(*this, mainWinColumnsGroup
 void TConfigManager::saveUses() { saveGroup(*this, usesGroup(*this)); }
 void TConfigManager::saveSearchHistory() { saveGroup(*this, searchHistoryGroup(*this)); }
 
-void ConnectEventLog() {
+void connectEventLog() {
     EventLogSwitches.LogUnusualEvents = [] { return ConfigMgr && ConfigMgr->LogUnusualEvents; };
     EventLogSwitches.LogDebugEvents = [] { return ConfigMgr && ConfigMgr->LogDebugEvents; };
     EventLogSwitches.DisableLogging = [] {
@@ -82,6 +82,6 @@ void ConnectEventLog() {
         Catalogue->LogUnusualEvents = false;
         Catalogue->LogDebugEvents = false;
         // The dialog can come up inside an open of this very store; the group waits for its close.
-        Catalogue->WhenClosed([Catalogue] { Catalogue->saveSettings(scLogs); });
+        Catalogue->whenClosed([Catalogue] { Catalogue->saveSettings(scLogs); });
     };
 }

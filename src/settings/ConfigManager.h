@@ -269,4 +269,4 @@ extern std::unique_ptr<TConfigManager> ConfigMgr;
 // Connects the event log to ConfigMgr: the log's two switches read its fields, and the failure
 // dialog's Yes switches both off and saves the Logs group, at once or, while a key is open or
 // being opened, once it is closed. Without ConfigMgr both switches are off.
-void ConnectEventLog();
+void connectEventLog();

@@ -17,7 +17,7 @@ constexpr GroupBuilder kGroups[] = {
 
 }  // namespace
 
-cfgDataScope GroupScopeOf(const std::string& Section) {
+cfgDataScope groupScopeOf(const std::string& Section) {
     const TConfigManager Defaults;
     const std::string Wanted = platform::ansiUpperCase(Section);
     for (const GroupBuilder Build : kGroups) {

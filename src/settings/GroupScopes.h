@@ -9,4 +9,4 @@
 // The scope of the save group that writes Section (compared without regard to letter case; the
 // empty section is the product key itself). A section no group writes is roaming, the scope a
 // configuration file gives a key it does not place.
-cfgDataScope GroupScopeOf(const std::string& Section);
+cfgDataScope groupScopeOf(const std::string& Section);

@@ -29,7 +29,7 @@ bool oldListRemains(TConfigManager& Store, const std::string& Section) {
     if (Names.empty()) return false;
     Store.ClosePref();
     const bool Remains = Store.OpenPref(cfgPerUserRoam, groupKeyPath(Section), false, false);
-    if (Store.IsOpen()) Store.ClosePref();
+    if (Store.isOpen()) Store.ClosePref();
     return Remains;
 }
 
@@ -39,7 +39,7 @@ bool oldListRemains(TConfigManager& Store, const std::string& Section) {
 void replaceList(TConfigManager& Store, const SaveGroup& Group) {
     if (Store.OpenPref(cfgPerUserRoam, ProductKey, true, false)) {
         const bool Remains = !Store.DeletePrefKey(Group.section) && oldListRemains(Store, Group.section);
-        if (Store.IsOpen()) Store.ClosePref();
+        if (Store.isOpen()) Store.ClosePref();
         if (Remains) throw EStoreError(kOldListRemains + Group.section);
     }
     saveGroup(Store, Group);
@@ -75,7 +75,7 @@ SaveGroup filesGroup(const TConfigManager& c) {
 SaveGroup mruGroup(const TConfigManager& c) {
     std::vector<SettingRow> Rows;
     for (size_t i = 0; i < c.MRU.size(); ++i)
-        if (!IsBlank(c.MRU[i])) Rows.push_back(pathText(listValueName(i), c.MRU[i]));
+        if (!isBlank(c.MRU[i])) Rows.push_back(pathText(listValueName(i), c.MRU[i]));
     return sectionGroup(scMRU, std::move(Rows));
 }
 

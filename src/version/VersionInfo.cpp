@@ -41,31 +41,31 @@ struct FixedFileInfo {
     uint32_t fileFlags;
 };
 
-uint32_t ReadU32(const std::vector<uint8_t>& Bytes, size_t Offset) {
+uint32_t readU32(const std::vector<uint8_t>& Bytes, size_t Offset) {
     return static_cast<uint32_t>(Bytes[Offset]) | static_cast<uint32_t>(Bytes[Offset + 1]) << 8 |
            static_cast<uint32_t>(Bytes[Offset + 2]) << 16 | static_cast<uint32_t>(Bytes[Offset + 3]) << 24;
 }
 
-uint16_t ReadU16(const std::vector<uint8_t>& Bytes, size_t Offset) {
+uint16_t readU16(const std::vector<uint8_t>& Bytes, size_t Offset) {
     return static_cast<uint16_t>(Bytes[Offset] | Bytes[Offset + 1] << 8);
 }
 
 // The fixed part counts only when the service returns all of it: a shorter value holds no file
 // version or flags to read.
-std::optional<FixedFileInfo> QueryFixedFileInfo(std::vector<uint8_t>& Block) {
+std::optional<FixedFileInfo> queryFixedFileInfo(std::vector<uint8_t>& Block) {
     const auto Value = platform::queryVersionValue(Block, kRootBlock);
     if (!Value || Value->size() < kFixedFileInfoSize) return std::nullopt;
-    return FixedFileInfo{ReadU32(*Value, kFileVersionMSOffset), ReadU32(*Value, kFileVersionLSOffset),
-                         ReadU32(*Value, kFileFlagsOffset)};
+    return FixedFileInfo{readU32(*Value, kFileVersionMSOffset), readU32(*Value, kFileVersionLSOffset),
+                         readU32(*Value, kFileFlagsOffset)};
 }
 
 // A text value up to its terminating zero.
-std::string TextOf(const std::vector<uint8_t>& Value) {
+std::string textOf(const std::vector<uint8_t>& Value) {
     return std::string(Value.begin(), std::find(Value.begin(), Value.end(), uint8_t{0}));
 }
 
 // "%.4x": four lowercase hexadecimal digits, all a 16-bit number needs.
-std::string Hex4(uint16_t Number) {
+std::string hex4(uint16_t Number) {
     constexpr char kDigits[] = "0123456789abcdef";
     std::string Text(4, '0');
     for (size_t i = 0; i < 4; ++i) Text[3 - i] = kDigits[(Number >> (4 * i)) & 0xF];
@@ -74,30 +74,30 @@ std::string Hex4(uint16_t Number) {
 
 // "\StringFileInfo\<language><code page>\", built by appending: GCC 12 warns wrongly about a
 // chain of concatenations here.
-std::string StringTableOf(uint16_t Language, uint16_t CodePage) {
+std::string stringTableOf(uint16_t Language, uint16_t CodePage) {
     std::string Path = kStringTable;
-    Path += Hex4(Language);
-    Path += Hex4(CodePage);
+    Path += hex4(Language);
+    Path += hex4(CodePage);
     Path += '\\';
     return Path;
 }
 
 // The first translation that has the item gives its text; without a translation table only the
 // default table is asked.
-std::string QueryStringItem(std::vector<uint8_t>& Block, const std::string& Item) {
+std::string queryStringItem(std::vector<uint8_t>& Block, const std::string& Item) {
     const auto Translations = platform::queryVersionValue(Block, kTranslationTable);
     if (!Translations) {
         const auto Value = platform::queryVersionValue(Block, kDefaultStringTable + Item);
-        return Value ? TextOf(*Value) : std::string();
+        return Value ? textOf(*Value) : std::string();
     }
     for (size_t At = 0; At + kTranslationSize <= Translations->size(); At += kTranslationSize) {
-        const std::string Path = StringTableOf(ReadU16(*Translations, At), ReadU16(*Translations, At + 2)) + Item;
-        if (const auto Value = platform::queryVersionValue(Block, Path)) return TextOf(*Value);
+        const std::string Path = stringTableOf(readU16(*Translations, At), readU16(*Translations, At + 2)) + Item;
+        if (const auto Value = platform::queryVersionValue(Block, Path)) return textOf(*Value);
     }
     return {};
 }
 
-std::string DescribeFileFlags(uint32_t FileFlags) {
+std::string describeFileFlags(uint32_t FileFlags) {
     std::string Text;
     for (const FileFlagName& Flag : kFileFlagNames)
         if ((FileFlags & Flag.bit) != 0) Text += Flag.text;
@@ -107,11 +107,11 @@ std::string DescribeFileFlags(uint32_t FileFlags) {
 
 // The text before the first "." of Rest, trimmed, and Rest becomes the trimmed text after it.
 // Without a "." the field is empty and Rest stays whole.
-std::string SplitOff(std::string& Rest) {
+std::string splitOff(std::string& Rest) {
     const size_t Dot = Rest.find('.');
     if (Dot == std::string::npos) return {};
-    std::string Field = TrimControls(Rest.substr(0, Dot));
-    Rest = TrimControls(Rest.substr(Dot + 1));
+    std::string Field = trimControls(Rest.substr(0, Dot));
+    Rest = trimControls(Rest.substr(Dot + 1));
     return Field;
 }
 
@@ -144,20 +144,20 @@ void TVersionInfo::ReadResource() {
         {"OriginalFilename", &Texts::OriginalFilename}, {"ProductName", &Texts::ProductName},
         {"ProductVersion", &Texts::ProductVersion},     {"Comments", &Texts::Comments},
     };
-    for (const auto& Item : kStringItems) texts_.*Item.Field = QueryStringItem(resource_, Item.Name);
+    for (const auto& Item : kStringItems) texts_.*Item.Field = queryStringItem(resource_, Item.Name);
 
-    const auto Fixed = QueryFixedFileInfo(resource_);
+    const auto Fixed = queryFixedFileInfo(resource_);
     if (Fixed) {
-        texts_.FileFlagsText = DescribeFileFlags(Fixed->fileFlags);
+        texts_.FileFlagsText = describeFileFlags(Fixed->fileFlags);
         texts_.MajorVersion = std::to_string(Fixed->fileVersionMS >> 16);
         texts_.MinorVersion = std::to_string(Fixed->fileVersionMS & 0xFFFF);
         texts_.Release = std::to_string(Fixed->fileVersionLS >> 16);
         texts_.Build = std::to_string(Fixed->fileVersionLS & 0xFFFF);
     } else if (!texts_.FileVersion.empty()) {
         std::string Rest = texts_.FileVersion;
-        texts_.MajorVersion = SplitOff(Rest);
-        texts_.MinorVersion = SplitOff(Rest);
-        texts_.Release = SplitOff(Rest);
+        texts_.MajorVersion = splitOff(Rest);
+        texts_.MinorVersion = splitOff(Rest);
+        texts_.Release = splitOff(Rest);
         texts_.Build = Rest;
     }
 }

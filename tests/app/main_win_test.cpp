@@ -63,9 +63,9 @@ TEST(MainWin, CommandLineTable) {
         const std::vector<std::string> arguments = platform::splitCommandLine(kProgram + row.arguments);
         for (size_t i = 1; i < arguments.size(); ++i) form.ParseParam(arguments[i]);
         EXPECT_EQ(form.configFile(), row.configFile);
-        EXPECT_EQ(form.installPath(), TrimControls(row.installPath));
+        EXPECT_EQ(form.installPath(), trimControls(row.installPath));
         if (!row.configFile.empty()) {
-            EXPECT_EQ(form.ResolveConfigFile(), ReplaceAll(row.resolved, "{cwd}", currentFolder()));
+            EXPECT_EQ(form.resolveConfigFile(), ReplaceAll(row.resolved, "{cwd}", currentFolder()));
         }
     }
 }

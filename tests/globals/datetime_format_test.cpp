@@ -151,7 +151,7 @@ TEST(DateTimeFormat, EveryRuleOfThePatternLanguage) {
     };
     for (const FormatCase& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(FormatDateTime(row.pattern, row.when, patternsOf(row.locale)), row.expected);
+        EXPECT_EQ(formatDateTime(row.pattern, row.when, patternsOf(row.locale)), row.expected);
     }
 }
 
@@ -171,15 +171,15 @@ TEST(DateTimeFormat, ReferencesAreExpandedOneLevelDeep) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(FormatDateTime(row.pattern, kAfternoon, patterns), row.expected);
+        EXPECT_EQ(formatDateTime(row.pattern, kAfternoon, patterns), row.expected);
     }
 }
 
 TEST(DateTimeFormat, TheProcessPatternsAreUsedByDefault) {
-    const DateTimePatterns saved = ProcessDateTimePatterns();
-    SetProcessDateTimePatterns(patternsOf("de-DE"));
-    EXPECT_EQ(FormatDateTime("dddd d/m", kAfternoon), "Freitag 15.7");
-    SetProcessDateTimePatterns(saved);
+    const DateTimePatterns saved = processDateTimePatterns();
+    setProcessDateTimePatterns(patternsOf("de-DE"));
+    EXPECT_EQ(formatDateTime("dddd d/m", kAfternoon), "Freitag 15.7");
+    setProcessDateTimePatterns(saved);
 }
 
 }  // namespace

@@ -49,14 +49,14 @@ struct SentMessage {
 class EventLog : public testing::Test {
 protected:
     EventLog()
-        : savedPatterns_(ProcessDateTimePatterns()),
+        : savedPatterns_(processDateTimePatterns()),
           savedFileName_(EventLogFileName),
           savedTimeFormat_(EventLogTimeFormat),
           savedSeparator_(LogSeparatorPending),
           savedSwitches_(EventLogSwitches) {
-        SetProcessDateTimePatterns(patternsOf("en-US"));
+        setProcessDateTimePatterns(patternsOf("en-US"));
         ConfigMgr = std::make_unique<TConfigManager>();
-        ConnectEventLog();
+        connectEventLog();
         ConfigMgr->LogUnusualEvents = true;
         EventLogFileName = folder.path("events.log");
         EventLogTimeFormat = "yyyy-mm-dd hh:nn:ss.zzz";
@@ -73,7 +73,7 @@ protected:
         EventLogFileName = savedFileName_;
         EventLogTimeFormat = savedTimeFormat_;
         LogSeparatorPending = savedSeparator_;
-        SetProcessDateTimePatterns(savedPatterns_);
+        setProcessDateTimePatterns(savedPatterns_);
     }
 
     // The dialog text after six failures to write Entry to File, each with the same error.
@@ -120,7 +120,7 @@ TEST_F(EventLog, EntriesAreAppendedWithTheirTimestamps) {
         LogEvent(row.message, row.withTimestamp);
         EXPECT_EQ(fileText(EventLogFileName), row.expected);
     }
-    EXPECT_EQ(EventLogTimeFormat, ProcessDateTimePatterns().longDate + " h:mm:ss:zzz AMPM") << "the default is kept";
+    EXPECT_EQ(EventLogTimeFormat, processDateTimePatterns().longDate + " h:mm:ss:zzz AMPM") << "the default is kept";
     ASSERT_EQ(sent.size(), 5u);
     EXPECT_EQ(sent[0].message, 33772u);
     EXPECT_EQ(sent[0].wParam, 2u);
@@ -170,7 +170,7 @@ TEST_F(EventLog, FileNames) {
         {"every copy of the tag", "<yy/>\\a<yy/>.log", "22\\a22.log"},
         {"only the first tag's pattern", "<yy/>-<mm/>.log", "22-<mm/>.log"},
         {"close before open", "a/>b<c", "a/>b<c"},
-        {"empty tag", "a</>b", "a" + FormatDateTime("c", kNow) + "b"},
+        {"empty tag", "a</>b", "a" + formatDateTime("c", kNow) + "b"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -180,9 +180,9 @@ TEST_F(EventLog, FileNames) {
     EXPECT_EQ(GetEventLogFileName("D:\\Logs\\", "Setup.exe", "_Run"), "D:\\Logs\\Setup.exe_Run.log");
     const std::string fallback = GetEventLogFileName("D:\\Logs", "Setup.exe", "");
     EXPECT_EQ(fallback, GetEventLogFileName("", "", ""));
-    const std::string tail = "\\Velmora Labs\\" + ProgramFileName() + "_Events.log";
+    const std::string tail = "\\Velmora Labs\\" + programFileName() + "_Events.log";
     EXPECT_EQ(fallback.substr(fallback.size() - tail.size()), tail);
-    EXPECT_NE(ProgramFileName().find("globals_tests"), std::string::npos);
+    EXPECT_NE(programFileName().find("globals_tests"), std::string::npos);
 }
 
 TEST_F(EventLog, StartUpTakesTheLogFromTheCatalogue) {
@@ -202,7 +202,7 @@ TEST_F(EventLog, SixFailedAttemptsEndInTheDialog) {
     EXPECT_EQ(clock.sleeps(), (std::vector<uint32_t>{10, 20, 30, 40, 50}));
     ASSERT_EQ(boxes.boxes().size(), 1u);
     const platform::MessageBoxCall& box = boxes.boxes()[0];
-    EXPECT_EQ(box.caption, ProgramFileName() + " LogEvent Error");
+    EXPECT_EQ(box.caption, programFileName() + " LogEvent Error");
     EXPECT_EQ(box.text, failureText("lost", EventLogFileName, platform::kErrorPathNotFound) +
                             "\r\n\r\nYou may need to disable logging in order to run Quillmark. "
                             "Disable \"Log Unusual Events\"?");

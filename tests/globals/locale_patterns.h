@@ -10,5 +10,5 @@
 inline DateTimePatterns patternsOf(const std::string& localeName) {
     const platform::LocaleRecord* record = platform::findLocaleRecord(localeName);
     if (record == nullptr) return {};
-    return DateTimePatternsFromLocale([record](uint32_t item) { return platform::localeRecordValue(*record, item); });
+    return dateTimePatternsFromLocale([record](uint32_t item) { return platform::localeRecordValue(*record, item); });
 }

@@ -27,8 +27,8 @@ TEST(PathParts, FolderCuts) {
     };
     for (const FolderCase& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(FolderPart(row.path), row.folderPart);
-        EXPECT_EQ(FolderOfPath(row.path), row.folderOfPath);
+        EXPECT_EQ(folderPart(row.path), row.folderPart);
+        EXPECT_EQ(folderOfPath(row.path), row.folderOfPath);
     }
 }
 
@@ -47,7 +47,7 @@ TEST(PathParts, FinalBackslash) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(WithFinalBackslash(row.path), row.expected);
+        EXPECT_EQ(withFinalBackslash(row.path), row.expected);
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 using Items = std::map<uint32_t, std::string>;
 
 DateTimePatterns patternsFrom(const Items& items) {
-    return DateTimePatternsFromLocale([&items](uint32_t item) {
+    return dateTimePatternsFromLocale([&items](uint32_t item) {
         const auto found = items.find(item);
         return found == items.end() ? std::string() : found->second;
     });
@@ -122,11 +122,11 @@ TEST(StartupGlobals, DoubleByteCharactersOfPatternsAreQuoted) {
 
 TEST(StartupGlobals, StartGlobalsTakesTheUsersLocaleAndClearsTheSeparatorFlag) {
     LogSeparatorPending = true;
-    SetProcessDateTimePatterns({});
-    StartGlobals();
+    setProcessDateTimePatterns({});
+    startGlobals();
     EXPECT_FALSE(LogSeparatorPending);
-    EXPECT_EQ(ProcessDateTimePatterns().shortDate, platform::localeInfo(platform::kLocaleSShortDate));
-    EXPECT_FALSE(ProcessDateTimePatterns().longTime.empty());
+    EXPECT_EQ(processDateTimePatterns().shortDate, platform::localeInfo(platform::kLocaleSShortDate));
+    EXPECT_FALSE(processDateTimePatterns().longTime.empty());
 }
 
 }  // namespace

@@ -34,12 +34,12 @@ TEST(TextRoutines, ReplaceEveryOccurrence) {
 }
 
 TEST(TextRoutines, TrimAndBlankUseCodesUpTo32) {
-    EXPECT_EQ(TrimControls(" \t\r\n x y \x01\x1f"), "x y");
-    EXPECT_EQ(TrimControls("\xa0x\xa0"), "\xa0x\xa0");  // a no-break space is code 160
-    EXPECT_EQ(TrimControls(""), "");
-    EXPECT_TRUE(IsBlank(" \t\x01"));
-    EXPECT_TRUE(IsBlank(""));
-    EXPECT_FALSE(IsBlank(" x "));
+    EXPECT_EQ(trimControls(" \t\r\n x y \x01\x1f"), "x y");
+    EXPECT_EQ(trimControls("\xa0x\xa0"), "\xa0x\xa0");  // a no-break space is code 160
+    EXPECT_EQ(trimControls(""), "");
+    EXPECT_TRUE(isBlank(" \t\x01"));
+    EXPECT_TRUE(isBlank(""));
+    EXPECT_FALSE(isBlank(" x "));
 }
 
 }  // namespace

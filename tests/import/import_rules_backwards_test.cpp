@@ -16,7 +16,7 @@ struct EncodeRow {
     std::optional<std::string> encoded;
 };
 
-TEST(ImportRulesBackwards, EncodeName) {
+TEST(ImportRulesBackwards, encodeName) {
     const std::vector<EncodeRow> rows = {
         {"blanks", "Auto Save", "Auto_Save"},
         {"brackets and dollar", "[x] $y", "_0x5B_x_0x5D___0x24_y"},
@@ -32,15 +32,15 @@ TEST(ImportRulesBackwards, EncodeName) {
     };
     for (const EncodeRow& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::optional<std::string> encoded = EncodeName(row.decoded);
+        const std::optional<std::string> encoded = encodeName(row.decoded);
         EXPECT_EQ(encoded, row.encoded);
         if (encoded) {
-            EXPECT_EQ(DecodeName(*encoded), row.decoded);
+            EXPECT_EQ(decodeName(*encoded), row.decoded);
         }
     }
 }
 
-TEST(ImportRulesBackwards, EncodeText) {
+TEST(ImportRulesBackwards, encodeText) {
     const std::vector<EncodeRow> rows = {
         {"empty", "", ""},
         {"blanks", "a b", "a_b"},
@@ -52,10 +52,10 @@ TEST(ImportRulesBackwards, EncodeText) {
     };
     for (const EncodeRow& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::optional<std::string> encoded = EncodeText(row.decoded);
+        const std::optional<std::string> encoded = encodeText(row.decoded);
         EXPECT_EQ(encoded, row.encoded);
         if (encoded) {
-            EXPECT_EQ(DecodeText(*encoded), row.decoded);
+            EXPECT_EQ(decodeText(*encoded), row.decoded);
         }
     }
 }
@@ -67,11 +67,11 @@ TEST(ImportRulesBackwards, EncodingsNeverAlter) {
         for (int b = 0; b < 256; ++b) {
             std::string text(1, static_cast<char>(a));
             if (b) text += static_cast<char>(b);
-            if (const std::optional<std::string> encoded = EncodeText(text)) {
-                ASSERT_EQ(DecodeText(*encoded), text);
+            if (const std::optional<std::string> encoded = encodeText(text)) {
+                ASSERT_EQ(decodeText(*encoded), text);
             }
-            if (const std::optional<std::string> encoded = EncodeName(text)) {
-                ASSERT_EQ(DecodeName(*encoded), text);
+            if (const std::optional<std::string> encoded = encodeName(text)) {
+                ASSERT_EQ(decodeName(*encoded), text);
             }
         }
     }
@@ -97,8 +97,8 @@ TEST(ImportRulesBackwards, ParseIntegerTextTellsZeroFromNothing) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
-        EXPECT_EQ(ParseIntegerText(row.text), row.value);
-        EXPECT_EQ(IntegerFromText(row.text), row.value.value_or(0));
+        EXPECT_EQ(parseIntegerText(row.text), row.value);
+        EXPECT_EQ(integerFromText(row.text), row.value.value_or(0));
     }
 }
 

@@ -16,7 +16,7 @@ struct TextCase {
     std::string expected;
 };
 
-TEST(ImportRules, DecodeName) {
+TEST(ImportRules, decodeName) {
     const TextCase cases[] = {
         {"brackets take their underscores with them", "Show_0x5B_All_0x5D_", "Show[All]"},
         {"a blank before a bracket", "Show__0x5B_All_0x5D_", "Show [All]"},
@@ -30,11 +30,11 @@ TEST(ImportRules, DecodeName) {
     };
     for (const TextCase& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(DecodeName(row.input), row.expected);
+        EXPECT_EQ(decodeName(row.input), row.expected);
     }
 }
 
-TEST(ImportRules, DecodeText) {
+TEST(ImportRules, decodeText) {
     const TextCase cases[] = {
         {"underscores become blanks", "D:\\Data_Files", "D:\\Data Files"},
         {"brackets", "_0x5B_x_0x5D_", "[x]"},
@@ -51,7 +51,7 @@ TEST(ImportRules, DecodeText) {
     };
     for (const TextCase& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(DecodeText(row.input), row.expected);
+        EXPECT_EQ(decodeText(row.input), row.expected);
     }
 }
 
@@ -101,7 +101,7 @@ TEST(ImportRules, IntegerRule) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(std::string("\"") + row.text + "\"");
-        EXPECT_EQ(IntegerFromText(row.text), row.expected);
+        EXPECT_EQ(integerFromText(row.text), row.expected);
     }
 }
 
@@ -201,17 +201,17 @@ TEST(ImportRules, KeysNeverImported) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(IsImportedKey(row.name), row.imported);
+        EXPECT_EQ(isImportedKey(row.name), row.imported);
     }
 }
 
-TEST(ImportRules, ProductElementName) {
-    EXPECT_TRUE(IsProductElementName("Quillmark"));
-    EXPECT_TRUE(IsProductElementName("QUILLMARK"));
-    EXPECT_TRUE(IsProductElementName("quillMARK"));
-    EXPECT_FALSE(IsProductElementName("Quillmark4"));
-    EXPECT_FALSE(IsProductElementName("Tindell"));
-    EXPECT_FALSE(IsProductElementName(""));
+TEST(ImportRules, productElementName) {
+    EXPECT_TRUE(isProductElementName("Quillmark"));
+    EXPECT_TRUE(isProductElementName("QUILLMARK"));
+    EXPECT_TRUE(isProductElementName("quillMARK"));
+    EXPECT_FALSE(isProductElementName("Quillmark4"));
+    EXPECT_FALSE(isProductElementName("Tindell"));
+    EXPECT_FALSE(isProductElementName(""));
 }
 
 TEST(ImportRules, DriveLetters) {
@@ -221,17 +221,17 @@ TEST(ImportRules, DriveLetters) {
     EXPECT_EQ(DriveLetters(0xFFFFFFFF), "abcdefghijklmnopqrstuvwxyz");
 }
 
-TEST(ImportRules, PathValueEntry) {
+TEST(ImportRules, pathValueEntry) {
     const std::string product = "Software\\Velmora Labs\\Quillmark 4";
-    EXPECT_EQ(PathValueEntry(product, "File Paths", "File Paths", "Logs Path"), product + "\\File Paths:Logs Path");
-    EXPECT_EQ(PathValueEntry(product, "files", "Files", "file 3"), product + "\\files:file *");
-    EXPECT_EQ(PathValueEntry(product, "Persistent Files", "Persistent Files", "FILE 0"),
+    EXPECT_EQ(pathValueEntry(product, "File Paths", "File Paths", "Logs Path"), product + "\\File Paths:Logs Path");
+    EXPECT_EQ(pathValueEntry(product, "files", "Files", "file 3"), product + "\\files:file *");
+    EXPECT_EQ(pathValueEntry(product, "Persistent Files", "Persistent Files", "FILE 0"),
               product + "\\Persistent Files:file *");
-    EXPECT_EQ(PathValueEntry(product, "Files", "Files", "file3"), product + "\\Files:file3");
-    EXPECT_EQ(PathValueEntry(product, "MRU", "MRU", "file 0"), product + "\\MRU:file 0");
+    EXPECT_EQ(pathValueEntry(product, "Files", "Files", "file3"), product + "\\Files:file3");
+    EXPECT_EQ(pathValueEntry(product, "MRU", "MRU", "file 0"), product + "\\MRU:file 0");
 }
 
-TEST(ImportRules, PathDriveAvailable) {
+TEST(ImportRules, pathDriveAvailable) {
     const struct {
         const char* path;
         bool available;
@@ -241,11 +241,11 @@ TEST(ImportRules, PathDriveAvailable) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.path);
-        EXPECT_EQ(PathDriveAvailable(row.path, "cz"), row.available);
+        EXPECT_EQ(pathDriveAvailable(row.path, "cz"), row.available);
     }
 }
 
-TEST(ImportRules, UnquotedFileName) {
+TEST(ImportRules, unquotedFileName) {
     const TextCase cases[] = {
         {"plain", "D:\\a.xml", "D:\\a.xml"},
         {"quoted", "\"D:\\Setup Files\\a.xml\"", "D:\\Setup Files\\a.xml"},
@@ -257,7 +257,7 @@ TEST(ImportRules, UnquotedFileName) {
     };
     for (const TextCase& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(UnquotedFileName(row.input), row.expected);
+        EXPECT_EQ(unquotedFileName(row.input), row.expected);
     }
 }
 

@@ -127,7 +127,7 @@ TEST_F(PreferenceStore, WritesOnAClosedStoreShowTheirNotOpenText) {
         EXPECT_EQ(boxes.boxes()[0].style, kStoreStyle);
         EXPECT_EQ(boxes.boxes()[0].owner, platform::BoxOwner::None);
     }
-    EXPECT_FALSE(store.IsOpen());
+    EXPECT_FALSE(store.isOpen());
 }
 
 TEST_F(PreferenceStore, WritesReachTheBackEndUnchanged) {
@@ -154,7 +154,7 @@ TEST_F(PreferenceStore, BackEndErrorsShowAfterThePrefixAndTheStoreStaysOpen) {
     EXPECT_EQ(boxes.boxes()[0].text, "SetPrefInteger: Failed to set data for 'Width=1'");
     EXPECT_EQ(boxes.boxes()[1].text, "SetPrefInteger: Failed to set data for 'Height=2'");
     EXPECT_EQ(boxes.boxes()[1].caption, "Quillmark.exe Error: SetPrefInteger");
-    EXPECT_TRUE(store.IsOpen());
+    EXPECT_TRUE(store.isOpen());
 
     backEnd.failing = "DeleteKey";
     EXPECT_FALSE(store.DeletePrefKey("Sub"));
@@ -182,7 +182,7 @@ TEST_F(PreferenceStore, ClosePrefClosesOnceAndEmptiesTheTable) {
     backEnd.fill(store);
     store.ClosePref();
     EXPECT_EQ(backEnd.calls, std::vector<std::string>{"Close:"});
-    EXPECT_FALSE(store.IsOpen());
+    EXPECT_FALSE(store.isOpen());
     EXPECT_FALSE(store.Operations.SetInteger);
     EXPECT_FALSE(store.Operations.DeleteKey);
 }
@@ -194,7 +194,7 @@ TEST_F(PreferenceStore, FailingCloseKeepsTheStoreOpen) {
     store.ClosePref();
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "ClosePref: Failed to set data for ''");
-    EXPECT_TRUE(store.IsOpen());
+    EXPECT_TRUE(store.isOpen());
 }
 
 // What waits for the close runs once, after the back end's close, and only when the key is
@@ -202,11 +202,11 @@ TEST_F(PreferenceStore, FailingCloseKeepsTheStoreOpen) {
 TEST_F(PreferenceStore, WhenClosedWaitsForTheClose) {
     MessageBoxRecorder boxes;
     std::vector<std::string> ran;
-    store.WhenClosed([&] { ran.push_back("idle"); });
+    store.whenClosed([&] { ran.push_back("idle"); });
     EXPECT_EQ(ran, std::vector<std::string>{"idle"}) << "a closed store runs it at once";
 
     backEnd.fill(store);
-    store.WhenClosed([&] {
+    store.whenClosed([&] {
         ran.push_back("after close, calls: " + std::to_string(backEnd.calls.size()));
         backEnd.fill(store);
         store.ClosePref();
@@ -220,7 +220,7 @@ TEST_F(PreferenceStore, WhenClosedWaitsForTheClose) {
     store.ClosePref();
     EXPECT_EQ(ran, (std::vector<std::string>{"idle", "after close, calls: 2"}));
     EXPECT_EQ(backEnd.calls, (std::vector<std::string>{"Close:", "Close:", "Close:"}));
-    EXPECT_FALSE(store.IsOpen());
+    EXPECT_FALSE(store.isOpen());
     EXPECT_EQ(boxes.boxes().size(), 1u) << "only the failed close is shown";
 }
 
@@ -232,7 +232,7 @@ TEST_F(PreferenceStore, OpenOverAnOpenStoreClosesFirst) {
     EXPECT_EQ(backEnd.calls, std::vector<std::string>{"Close:"});
     EXPECT_TRUE(boxes.boxes().empty());
     // Nothing was dispatched, so nothing stale may stay behind in the table.
-    EXPECT_FALSE(store.IsOpen());
+    EXPECT_FALSE(store.isOpen());
     EXPECT_FALSE(store.Operations.SetString);
 }
 

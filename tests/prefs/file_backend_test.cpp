@@ -94,7 +94,7 @@ TEST_F(FileBackEnd, ScopeWithoutAFolderFailsWithTheTableFilled) {
     EXPECT_FALSE(store.OpenPref(static_cast<cfgDataScope>(7), "Key", true, false));
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].caption, "Quillmark.exe OpenPref Error");
-    EXPECT_TRUE(store.IsOpen());
+    EXPECT_TRUE(store.isOpen());
     EXPECT_EQ(store.IniFile, nullptr);
 
     store.SetPrefString("Logs", "Name", "x");
@@ -102,7 +102,7 @@ TEST_F(FileBackEnd, ScopeWithoutAFolderFailsWithTheTableFilled) {
     EXPECT_EQ(boxes.boxes()[1].text.rfind("SetPrefString: Unable to write to ", 0), 0u) << boxes.boxes()[1].text;
     store.ClosePref();
     EXPECT_EQ(boxes.boxes().size(), 2u) << "closing what the failed open left is silent";
-    EXPECT_FALSE(store.IsOpen());
+    EXPECT_FALSE(store.isOpen());
 }
 
 TEST_F(FileBackEnd, ValuesAreStoredAsText) {
@@ -195,7 +195,7 @@ TEST_F(FileBackEnd, AWriteThatCannotReachTheFileIsReported) {
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "SetPrefInteger: Unable to write to " + path);
     EXPECT_EQ(boxes.boxes()[0].caption, "Quillmark.exe Error: SetPrefInteger");
-    EXPECT_TRUE(store.IsOpen()) << "the store stays open";
+    EXPECT_TRUE(store.isOpen()) << "the store stays open";
     store.ClosePref();
 }
 
@@ -227,7 +227,7 @@ public:
           savedSwitches_(EventLogSwitches) {
         writeText(maker_, "a file where the maker's folder belongs");
         ConfigMgr = std::make_unique<TConfigManager>();
-        ConnectEventLog();
+        connectEventLog();
         ConfigMgr->LogUnusualEvents = true;
         EventLogFileName = maker_ + "\\events.log";
     }
@@ -280,12 +280,12 @@ TEST_F(FileBackEnd, SwitchingTheLogOffFromInsideAnOpenSavesAfterTheClose) {
     MessageBoxRecorder boxes(platform::kIdYes);
 
     EXPECT_TRUE(ConfigMgr->OpenPref(cfgPerMachine, "Software\\K", true, false));
-    EXPECT_TRUE(ConfigMgr->IsOpen()) << "the open keeps its table";
+    EXPECT_TRUE(ConfigMgr->isOpen()) << "the open keeps its table";
     EXPECT_FALSE(ConfigMgr->LogUnusualEvents);
     EXPECT_FALSE(platform::fileExists(logs)) << "nothing is saved while the key is open";
     ConfigMgr->SetPrefInteger("Section", "Value", 1);
     ConfigMgr->ClosePref();
-    EXPECT_FALSE(ConfigMgr->IsOpen());
+    EXPECT_FALSE(ConfigMgr->isOpen());
 
     ASSERT_EQ(boxes.boxes().size(), 2u);
     EXPECT_NE(boxes.boxes()[0].caption.find("LogEvent Error"), std::string::npos) << boxes.boxes()[0].caption;

@@ -35,7 +35,7 @@ struct Scene {
     MessageBoxRecorder boxes;
 
     ~Scene() {
-        if (store.IsOpen()) store.ClosePref();
+        if (store.isOpen()) store.ClosePref();
         PrefLocation = plRegistry;
     }
 
@@ -189,7 +189,7 @@ const Case kCases[] = {
                                      "SetPrefInteger: Failed to get data for 'Wide'",
                                      "SetPrefString: Invalid data type for 'Wide'"}));
          EXPECT_FALSE(s.stored(Root::CurrentUser, "Count"));
-         EXPECT_TRUE(s.store.IsOpen());
+         EXPECT_TRUE(s.store.isOpen());
      }},
     {"a write through a read-only open fails with the write's text",
      [](Scene& s) {
@@ -334,7 +334,7 @@ const Case kCases[] = {
          s.store.ClosePref();
          EXPECT_FALSE(s.store.Reg || s.store.UserReg);
          EXPECT_FALSE(s.open(cfgPerUserRoam, true, false, kKey + "\\Missing"));
-         EXPECT_TRUE(s.store.IsOpen() && s.store.UserReg);
+         EXPECT_TRUE(s.store.isOpen() && s.store.UserReg);
          s.store.ClosePref();
          EXPECT_FALSE(s.store.Reg || s.store.UserReg);
          EXPECT_TRUE(s.boxes.boxes().empty());

@@ -32,7 +32,7 @@ TEST(RegistryMessages, TheArgumentTakesThePlaceOfTheFirstPlaceholderOnly) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::string text;
-        EXPECT_NO_THROW(text = Formatted(row.format, row.argument, row.placeholder));
+        EXPECT_NO_THROW(text = formatted(row.format, row.argument, row.placeholder));
         EXPECT_EQ(text, row.expected);
     }
 }

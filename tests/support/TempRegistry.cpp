@@ -14,7 +14,7 @@ constexpr char kRegistryDirVariable[] = "QM_REGISTRY_DIR";
 
 void clearTestKeys() {
     for (reg::Root root : {reg::Root::CurrentUser, reg::Root::LocalMachine})
-        (void)DeleteKeyTree(reg::Key(root), kTestCompanyKey);
+        (void)deleteKeyTree(reg::Key(root), kTestCompanyKey);
 }
 
 }  // namespace

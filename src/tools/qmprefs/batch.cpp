@@ -21,7 +21,7 @@ TWriteBatch::~TWriteBatch() {
     if (open_) (void)reg::endBatch(false);
 }
 
-std::string TWriteBatch::Begin() {
+std::string TWriteBatch::begin() {
     const platform::Status Status = reg::beginBatch();
     if (Status.error == platform::kErrorNotSupported) return kNotAvailable;
     if (!Status.ok()) return kBeginFailed + std::to_string(Status.error) + ").";
@@ -29,7 +29,7 @@ std::string TWriteBatch::Begin() {
     return {};
 }
 
-std::string TWriteBatch::End(bool Commit) {
+std::string TWriteBatch::end(bool Commit) {
     open_ = false;
     const platform::Status Status = reg::endBatch(Commit);
     if (!Status.ok()) return kCommitFailed + std::to_string(Status.error) + ").";

@@ -13,9 +13,9 @@ public:
     TWriteBatch& operator=(const TWriteBatch&) = delete;
 
     // Empty text once the batch is open, else why it cannot be (also where the system has none).
-    std::string Begin();
+    std::string begin();
     // Commits (or rolls back) what was written; empty text on success, else the failure.
-    std::string End(bool Commit);
+    std::string end(bool Commit);
 
 private:
     bool open_ = false;

@@ -21,7 +21,7 @@ constexpr char kMachineFallBack[] =
 std::vector<std::string> valueWarnings(const TImportValue& Value) {
     std::vector<std::string> Warnings;
     const bool Numeric = Value.action == TImportAction::WriteInteger || Value.action == TImportAction::WriteBoolean;
-    if (Numeric && !ParseIntegerText(Value.text))
+    if (Numeric && !parseIntegerText(Value.text))
         Warnings.push_back("\"" + Value.keyName + "\\" + Value.name + "\": " +
                            (Value.text.empty() ? std::string("the text is empty")
                                                : "the text \"" + Value.text + "\" is not an integer the rules read") +
@@ -36,52 +36,52 @@ public:
     TReportingReceiver(TPrefsReport& Report, TImportReceiver* Store, const size_t& Boxes)
         : report_(Report), store_(Store), boxes_(Boxes) {}
 
-    bool OpenKey(cfgDataScope Scope, const std::string& Key) override {
-        if (!comparer_.OpenKey(Scope, Key)) {
-            hiveError = comparer_.HiveError();
+    bool openKey(cfgDataScope Scope, const std::string& Key) override {
+        if (!comparer_.openKey(Scope, Key)) {
+            hiveError = comparer_.hiveError();
             if (!store_) return false;
         }
-        if (comparer_.MachineFallBack()) report_.Warning(kMachineFallBack);
+        if (comparer_.machineFallBack()) report_.warning(kMachineFallBack);
         if (!store_) return true;
         const size_t Before = boxes_;
-        const bool Opened = store_->OpenKey(Scope, Key);
+        const bool opened = store_->openKey(Scope, Key);
         storeFailed = storeFailed || boxes_ != Before;
-        return Opened;
+        return opened;
     }
 
-    void CloseKey() override {
+    void closeKey() override {
         if (!store_) return;
         const size_t Before = boxes_;
-        store_->CloseKey();
+        store_->closeKey();
         storeFailed = storeFailed || boxes_ != Before;
     }
 
-    void Value(const TImportValue& Value) override {
-        TAssessment Assessment = comparer_.Assess(Value);
+    void value(const TImportValue& Value) override {
+        TAssessment Assessment = comparer_.assess(Value);
         // Once per key element: the section is the same for each of its values.
         if (Value.section != warnedSection_ &&
             Value.section.compare(0, sizeof kUnknownSubkeyHead - 1, kUnknownSubkeyHead) == 0) {
             warnedSection_ = Value.section;
-            report_.Warning("key \"" + Value.keyName + "\" is not a known section; its values go to \"" +
+            report_.warning("key \"" + Value.keyName + "\" is not a known section; its values go to \"" +
                             Value.section + "\"");
         }
         if (store_) {
             const size_t Before = boxes_;
-            store_->Value(Value);
+            store_->value(Value);
             if (Value.action != TImportAction::Skip && boxes_ != Before) {
                 Assessment.verdict = TVerdict::Fail;
                 Assessment.reason = kWriteFailed;
             }
         }
-        report_.Value(Value, Assessment, valueWarnings(Value));
+        report_.value(Value, Assessment, valueWarnings(Value));
     }
 
-    void KeyLeftOut(const std::string& ScopeElement, const std::string& KeyName) override {
-        report_.Warning("key \"" + KeyName + "\" in " + ScopeElement + " is never imported; its values are left out");
+    void keyLeftOut(const std::string& ScopeElement, const std::string& KeyName) override {
+        report_.warning("key \"" + KeyName + "\" in " + ScopeElement + " is never imported; its values are left out");
     }
 
-    void UnknownScope(const std::string& ScopeElement) override {
-        report_.Warning("unknown scope element \"" + ScopeElement + "\"; its values land in PerUserRoam");
+    void unknownScope(const std::string& ScopeElement) override {
+        report_.warning("unknown scope element \"" + ScopeElement + "\"; its values land in PerUserRoam");
     }
 
     std::string hiveError;
@@ -101,7 +101,7 @@ public:
     explicit TBoxesToStream(std::ostream& Err)
         : previous_(platform::setMessageBoxHook([this, &Err](const platform::MessageBoxCall& Call) {
               ++count;
-              Err << MessageLines(Call.caption.empty() ? Call.text : Call.caption + ": " + Call.text) << '\n';
+              Err << messageLines(Call.caption.empty() ? Call.text : Call.caption + ": " + Call.text) << '\n';
               return (Call.style & 0xF) == platform::kMbYesNo ? platform::kIdNo : platform::kIdOk;
           })) {}
     ~TBoxesToStream() { platform::setMessageBoxHook(std::move(previous_)); }
@@ -115,54 +115,54 @@ private:
 };
 
 int exitCodeOf(const TPrefsReport& Report, bool Failed) {
-    if (Failed || Report.Failures()) return kExitFailed;
-    return Report.Changes() ? kExitChanged : kExitSame;
+    if (Failed || Report.failures()) return kExitFailed;
+    return Report.changes() ? kExitChanged : kExitSame;
 }
 
 int refuse(TPrefsReport& Report, std::ostream& Err, const std::string& Message) {
-    Err << MessageLines(Message) << '\n';
-    Report.Finish(kExitFailed, Message);
+    Err << messageLines(Message) << '\n';
+    Report.finish(kExitFailed, Message);
     return kExitFailed;
 }
 
 int run(const TImportOptions& Options, bool Importing, std::ostream& Out, std::ostream& Err) {
     TPrefsReport Report(Out, Options.json, Importing ? "import" : "check");
     TBoxesToStream Boxes(Err);
-    if (const std::string Unreadable = UnreadableHive(); !Unreadable.empty()) return refuse(Report, Err, Unreadable);
+    if (const std::string Unreadable = unreadableHive(); !Unreadable.empty()) return refuse(Report, Err, Unreadable);
 
     TConfigManager Store;
     TStoreReceiver StoreReceiver(Store);
     TWriteBatch Batch;
     if (Options.atomic) {
-        if (const std::string Refusal = Batch.Begin(); !Refusal.empty()) return refuse(Report, Err, Refusal);
+        if (const std::string Refusal = Batch.begin(); !Refusal.empty()) return refuse(Report, Err, Refusal);
     }
     TReportingReceiver Receiver(Report, Importing ? &StoreReceiver : nullptr, Boxes.count);
-    const TImportResult Result = ReadPrefsXML(Options.fileName, Receiver, platform::logicalDrives());
+    const TImportResult Result = readPrefsXML(Options.fileName, Receiver, platform::logicalDrives());
     if (Result.outcome != TImportOutcome::Imported) return refuse(Report, Err, Result.message);
     if (!Receiver.hiveError.empty()) return refuse(Report, Err, Receiver.hiveError);
 
     bool Failed = Receiver.storeFailed;
     if (Options.atomic) {
         // A file with a failed write lands not at all.
-        const bool Commit = !Failed && !Report.Failures();
-        if (const std::string Problem = Batch.End(Commit); !Problem.empty()) {
-            Err << MessageLines(Problem) << '\n';
+        const bool Commit = !Failed && !Report.failures();
+        if (const std::string Problem = Batch.end(Commit); !Problem.empty()) {
+            Err << messageLines(Problem) << '\n';
             Failed = true;
         } else if (!Commit) {
             Err << kRolledBack << '\n';
         }
     }
     const int ExitCode = exitCodeOf(Report, Failed);
-    Report.Finish(ExitCode);
+    Report.finish(ExitCode);
     return ExitCode;
 }
 
 }  // namespace
 
-int CheckFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err) {
+int checkFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err) {
     return run(Options, false, Out, Err);
 }
 
-int ImportFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err) {
+int importFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err) {
     return run(Options, true, Out, Err);
 }

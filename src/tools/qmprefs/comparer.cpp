@@ -29,9 +29,9 @@ bool machineWritable(const std::string& Key) {
     const reg::Key Root(reg::Root::LocalMachine);
     std::string Path = Key;
     for (;;) {
-        reg::Key Opened;
+        reg::Key opened;
         const platform::Status Status =
-            reg::openKey(Root, Path, reg::kKeySetValue | reg::kKeyCreateSubKey | reg::kKeyQueryValue, Opened);
+            reg::openKey(Root, Path, reg::kKeySetValue | reg::kKeyCreateSubKey | reg::kKeyQueryValue, opened);
         if (Status.ok()) return true;
         if (Status.error != platform::kErrorFileNotFound || Path.empty()) return false;
         const size_t Slash = Path.find_last_of('\\');
@@ -56,10 +56,10 @@ std::string dwordBytes(uint32_t Value) {
 // the way the write's own type reads it (and fails the write for a value of another type).
 bool differsFromMachine(const TImportValue& Value, const reg::Value& Machine) {
     switch (Value.action) {
-        case TImportAction::WriteInteger: return DecodeInteger(Value.name, Machine) != Value.integer;
-        case TImportAction::WriteBoolean: return DecodeBool(Value.name, Machine) != (Value.integer != 0);
-        case TImportAction::WriteString: return DecodeString(Value.name, Machine) != Value.data;
-        case TImportAction::WriteBinary: return BinaryBytes(Value.name, Machine) != Value.data;
+        case TImportAction::WriteInteger: return decodeInteger(Value.name, Machine) != Value.integer;
+        case TImportAction::WriteBoolean: return decodeBool(Value.name, Machine) != (Value.integer != 0);
+        case TImportAction::WriteString: return decodeString(Value.name, Machine) != Value.data;
+        case TImportAction::WriteBinary: return binaryBytes(Value.name, Machine) != Value.data;
         default: return true;
     }
 }
@@ -77,7 +77,7 @@ void compare(TAssessment& Result, std::optional<reg::Value>&& Current) {
 
 }  // namespace
 
-bool TPrefsComparer::OpenKey(cfgDataScope Scope, const std::string& Key) {
+bool TPrefsComparer::openKey(cfgDataScope Scope, const std::string& Key) {
     const std::string Path = withoutTrailingBackslash(Key);
     user_.close();
     machine_.close();
@@ -90,8 +90,8 @@ bool TPrefsComparer::OpenKey(cfgDataScope Scope, const std::string& Key) {
         if (Root == reg::Root::CurrentUser && machineMode_) break;
         if (Root == reg::Root::LocalMachine && machineProductMissing_) continue;
         const platform::Status Status = openForReading(Root, Path, *Slot);
-        if (!Status.ok() && HiveUnreadable(Status.error)) {
-            error_ = HiveUnreadableText(Root, Status.error);
+        if (!Status.ok() && hiveUnreadable(Status.error)) {
+            error_ = hiveUnreadableText(Root, Status.error);
             return false;
         }
     }
@@ -116,15 +116,15 @@ platform::Status TPrefsComparer::openForReading(reg::Root Root, const std::strin
     return reg::openKey(reg::Key(Root), Path, reg::kKeyRead, Result);
 }
 
-TAssessment TPrefsComparer::Assess(const TImportValue& Value) const {
+TAssessment TPrefsComparer::assess(const TImportValue& Value) const {
     TAssessment Result;
     Result.hive = machineMode_ ? kMachineHive : kUserHive;
     if (Value.action == TImportAction::Skip) {
         Result.verdict = TVerdict::Skip;
-        Result.reason = SkipReasonText(Value);
+        Result.reason = skipReasonText(Value);
         return Result;
     }
-    Result.newValue = StoredForm(Value);
+    Result.newValue = storedForm(Value);
     if (machineMode_) {
         compare(Result, valueIn(machine_, Value.name));
         return Result;
@@ -162,7 +162,7 @@ TAssessment TPrefsComparer::Assess(const TImportValue& Value) const {
     return Result;
 }
 
-reg::Value StoredForm(const TImportValue& Value) {
+reg::Value storedForm(const TImportValue& Value) {
     switch (Value.action) {
         case TImportAction::WriteInteger:
         case TImportAction::WriteBoolean: return {reg::kRegDword, dwordBytes(static_cast<uint32_t>(Value.integer))};
@@ -172,7 +172,7 @@ reg::Value StoredForm(const TImportValue& Value) {
     }
 }
 
-std::string TypeName(uint32_t Type) {
+std::string typeName(uint32_t Type) {
     switch (Type) {
         case reg::kRegDword: return "integer";
         case reg::kRegSz: return "string";
@@ -181,13 +181,13 @@ std::string TypeName(uint32_t Type) {
     }
 }
 
-std::string DisplayValue(const reg::Value& Value, size_t ShownBytes) {
+std::string displayValue(const reg::Value& Value, size_t ShownBytes) {
     std::string Text;
-    AppendDisplayValue(Text, Value, ShownBytes);
+    appendDisplayValue(Text, Value, ShownBytes);
     return Text;
 }
 
-void AppendDisplayValue(std::string& Text, const reg::Value& Value, size_t ShownBytes) {
+void appendDisplayValue(std::string& Text, const reg::Value& Value, size_t ShownBytes) {
     if (Value.type == reg::kRegDword && Value.data.size() == 4) {
         uint32_t Number = 0;
         for (size_t i = 4; i-- > 0;) Number = Number << 8 | static_cast<unsigned char>(Value.data[i]);
@@ -221,7 +221,7 @@ void AppendDisplayValue(std::string& Text, const reg::Value& Value, size_t Shown
     }
 }
 
-std::string SkipReasonText(const TImportValue& Value) {
+std::string skipReasonText(const TImportValue& Value) {
     switch (Value.skip) {
         case TSkipReason::NoType: return "the element has no type attribute";
         case TSkipReason::UnknownType: return "unknown type \"" + Value.type + "\"";
@@ -234,11 +234,11 @@ std::string SkipReasonText(const TImportValue& Value) {
     return {};
 }
 
-bool HiveUnreadable(uint32_t Error) {
+bool hiveUnreadable(uint32_t Error) {
     return Error == platform::kErrorBadDb || Error == platform::kErrorRegistryCorrupt;
 }
 
-std::string HiveUnreadableText(reg::Root Root, uint32_t Error) {
+std::string hiveUnreadableText(reg::Root Root, uint32_t Error) {
     const std::string Location = reg::hiveLocation(Root);
     const std::string Named = Location.empty()
                                   ? (Root == reg::Root::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER")

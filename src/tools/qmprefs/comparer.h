@@ -24,13 +24,13 @@ struct TAssessment {
 class TPrefsComparer {
 public:
     // Opens Key (a path below both roots) for reading in the scope's layers. False, with the
-    // registry's error text in HiveError, when a hive cannot be read at all.
-    bool OpenKey(cfgDataScope Scope, const std::string& Key);
-    TAssessment Assess(const TImportValue& Value) const;
+    // registry's error text in hiveError, when a hive cannot be read at all.
+    bool openKey(cfgDataScope Scope, const std::string& Key);
+    TAssessment assess(const TImportValue& Value) const;
 
     // Whether the last key opened was a machine-scope key that lands in the user's hive.
-    bool MachineFallBack() const { return fallBack_; }
-    const std::string& HiveError() const { return error_; }
+    bool machineFallBack() const { return fallBack_; }
+    const std::string& hiveError() const { return error_; }
 
 private:
     // Opens Path for reading; paths below the product key start from that key, opened once.
@@ -50,19 +50,19 @@ private:
 };
 
 // The value the store writes for an imported value.
-platform::registry::Value StoredForm(const TImportValue& Value);
+platform::registry::Value storedForm(const TImportValue& Value);
 
 // A registry value as a report shows it: the integer, the quoted string, the hexadecimal bytes
 // (at most ShownBytes of them and the count, unless ShownBytes is 0).
-std::string DisplayValue(const platform::registry::Value& Value, size_t ShownBytes);
+std::string displayValue(const platform::registry::Value& Value, size_t ShownBytes);
 // The same, appended to Text.
-void AppendDisplayValue(std::string& Text, const platform::registry::Value& Value, size_t ShownBytes);
+void appendDisplayValue(std::string& Text, const platform::registry::Value& Value, size_t ShownBytes);
 // "integer", "string", "binary", or "type N" for the registry's other types.
-std::string TypeName(uint32_t Type);
+std::string typeName(uint32_t Type);
 // The complaint about a hive that cannot be read at all, for messages.
-std::string HiveUnreadableText(platform::registry::Root Root, uint32_t Error);
+std::string hiveUnreadableText(platform::registry::Root Root, uint32_t Error);
 // Whether a registry error means that the hive itself cannot be read.
-bool HiveUnreadable(uint32_t Error);
+bool hiveUnreadable(uint32_t Error);
 
 // Why the rules skip a value.
-std::string SkipReasonText(const TImportValue& Value);
+std::string skipReasonText(const TImportValue& Value);

@@ -37,7 +37,7 @@ class TLosses {
 public:
     explicit TLosses(std::ostream& Err) : err_(Err) {}
     void Add(const std::string& Hive, const std::string& Key, const std::string& Name, const std::string& Reason) {
-        err_ << "qmprefs: left out " << Hive << '\\' << Utf8Of(Key) << " \"" << Utf8Of(Name) << "\": " << Reason
+        err_ << "qmprefs: left out " << Hive << '\\' << utf8Of(Key) << " \"" << utf8Of(Name) << "\": " << Reason
              << '\n';
     }
 
@@ -75,7 +75,7 @@ std::optional<std::string> elementText(const std::string& Text, std::string& Why
         Why = "the text holds a control character XML cannot carry";
         return std::nullopt;
     }
-    const std::optional<std::string> Encoded = EncodeText(Text);
+    const std::optional<std::string> Encoded = encodeText(Text);
     if (!Encoded) {
         Why = "no text of the format decodes to this one (it holds \"_\", or a sequence the decoding replaces)";
         return std::nullopt;
@@ -142,7 +142,7 @@ std::optional<std::pair<const char*, std::string>> valueText(const reg::Value& V
 }
 
 std::optional<std::string> elementName(const std::string& Name) {
-    const std::optional<std::string> Encoded = EncodeName(Name);
+    const std::optional<std::string> Encoded = encodeName(Name);
     if (!Encoded) return std::nullopt;
     return platform::ansiToUtf8(*Encoded);
 }
@@ -154,9 +154,9 @@ std::optional<std::string> keyElement(const std::string& Path) {
     if (Path.empty()) return std::string(cfgAllKeyName);
     const std::string Upper = platform::ansiUpperCase(Path);
     for (const std::string& Candidate : {SectionSubkey(Path), Path.substr(Path.find('\\') + 1)}) {
-        if (!IsImportedKey(Candidate) || platform::ansiUpperCase(SectionSubkey(Candidate)) != Upper) continue;
-        const std::optional<std::string> Encoded = EncodeName(Candidate);
-        if (Encoded && DecodeName(*Encoded) == Candidate) return platform::ansiToUtf8(*Encoded);
+        if (!isImportedKey(Candidate) || platform::ansiUpperCase(SectionSubkey(Candidate)) != Upper) continue;
+        const std::optional<std::string> Encoded = encodeName(Candidate);
+        if (Encoded && decodeName(*Encoded) == Candidate) return platform::ansiToUtf8(*Encoded);
     }
     return std::nullopt;
 }
@@ -231,7 +231,7 @@ private:
                                           Text->second + "</" + *Tag + ">");
             }
             if (!Exported.values.empty()) {
-                const cfgDataScope Scope = Root == reg::Root::LocalMachine ? cfgPerMachine : GroupScopeOf(Path);
+                const cfgDataScope Scope = Root == reg::Root::LocalMachine ? cfgPerMachine : groupScopeOf(Path);
                 for (TScopeBody& Body : Bodies)
                     if (Body.scope == Scope) Body.keys.push_back(std::move(Exported));
             }
@@ -253,9 +253,9 @@ private:
 
 }  // namespace
 
-int ExportPrefs(TExportScopes Scopes, std::ostream& Out, std::ostream& Err) {
-    if (const std::string Unreadable = UnreadableHive(); !Unreadable.empty()) {
-        Err << MessageLines(Unreadable) << '\n';
+int exportPrefs(TExportScopes Scopes, std::ostream& Out, std::ostream& Err) {
+    if (const std::string Unreadable = unreadableHive(); !Unreadable.empty()) {
+        Err << messageLines(Unreadable) << '\n';
         return kExitFailed;
     }
     // The user's scopes come first: a user value equal to the machine's lands only while the
@@ -280,10 +280,10 @@ int ExportPrefs(TExportScopes Scopes, std::ostream& Out, std::ostream& Err) {
         return false;
     };
     std::string Document = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE ") + PrefsRootName +
-                           ">\n<" + PrefsRootName + ">\n" + kProductIndent + "<" + ProductElementName() + ">\n";
+                           ">\n<" + PrefsRootName + ">\n" + kProductIndent + "<" + productElementName() + ">\n";
     for (const TScopeBody& Body : Bodies) {
         if (Body.keys.empty() || !wanted(Body.scope)) continue;
-        const std::string Scope = ScopeElementName(Body.scope);
+        const std::string Scope = scopeElementName(Body.scope);
         Document += kScopeIndent + ("<" + Scope + ">\n");
         for (const TExportKey& Key : Body.keys) {
             Document += kKeyIndent + ("<" + Key.element + ">\n");
@@ -292,7 +292,7 @@ int ExportPrefs(TExportScopes Scopes, std::ostream& Out, std::ostream& Err) {
         }
         Document += kScopeIndent + ("</" + Scope + ">\n");
     }
-    Document += kProductIndent + ("</" + ProductElementName() + ">\n</") + PrefsRootName + ">\n";
+    Document += kProductIndent + ("</" + productElementName() + ">\n</") + PrefsRootName + ">\n";
     Out << Document;
     Out.flush();
     return Out ? kExitSame : kExitFailed;

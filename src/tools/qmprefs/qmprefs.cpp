@@ -64,7 +64,7 @@ int importCommand(bool Importing, const std::vector<std::string>& Arguments, std
         }
     }
     if (!HaveFile || Options.fileName.empty()) return usageError(Err, "FILE is missing");
-    return Importing ? ImportFile(Options, Out, Err) : CheckFile(Options, Out, Err);
+    return Importing ? importFile(Options, Out, Err) : checkFile(Options, Out, Err);
 }
 
 int exportCommand(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err) {
@@ -88,23 +88,23 @@ int exportCommand(const std::vector<std::string>& Arguments, std::ostream& Out, 
         else
             return usageError(Err, "unknown scope " + Value);
     }
-    return ExportPrefs(Scopes, Out, Err);
+    return exportPrefs(Scopes, Out, Err);
 }
 
 }  // namespace
 
-std::string MessageLines(const std::string& Text) {
+std::string messageLines(const std::string& Text) {
     std::string Result;
     for (size_t i = 0; i < Text.size(); ++i)
         if (!(Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')) Result += Text[i];
     return Result;
 }
 
-std::string UnreadableHive() {
+std::string unreadableHive() {
     for (const reg::Root Root : {reg::Root::CurrentUser, reg::Root::LocalMachine}) {
         reg::Key Product;
         const platform::Status Status = reg::openKey(reg::Key(Root), ProductKey, reg::kKeyRead, Product);
-        if (HiveUnreadable(Status.error)) return HiveUnreadableText(Root, Status.error);
+        if (hiveUnreadable(Status.error)) return hiveUnreadableText(Root, Status.error);
     }
     return {};
 }

@@ -20,16 +20,16 @@ struct TImportOptions {
     bool atomic = false;
 };
 
-int CheckFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err);
-int ImportFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err);
+int checkFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err);
+int importFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err);
 
 // Which scopes an export writes.
 enum class TExportScopes : uint8_t { Roam, Local, Machine, All };
-int ExportPrefs(TExportScopes Scopes, std::ostream& Out, std::ostream& Err);
+int exportPrefs(TExportScopes Scopes, std::ostream& Out, std::ostream& Err);
 
 // The hives' state before a command reads or writes: empty text when both can be read, else the
 // registry's complaint about the one that cannot.
-std::string UnreadableHive();
+std::string unreadableHive();
 
 // A message for Err: CR LF line breaks as plain line breaks.
-std::string MessageLines(const std::string& Text);
+std::string messageLines(const std::string& Text);

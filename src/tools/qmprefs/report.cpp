@@ -23,23 +23,23 @@ void appendDetail(std::string& Text, const TAssessment& A) {
     switch (A.verdict) {
         case TVerdict::Create:
             Text += "= ";
-            AppendDisplayValue(Text, A.newValue, kShownBinaryBytes);
+            appendDisplayValue(Text, A.newValue, kShownBinaryBytes);
             return;
         case TVerdict::Change:
             if (A.oldValue->type != A.newValue.type) {
-                Text += TypeName(A.oldValue->type);
+                Text += typeName(A.oldValue->type);
                 Text += ' ';
             }
-            AppendDisplayValue(Text, *A.oldValue, kShownBinaryBytes);
+            appendDisplayValue(Text, *A.oldValue, kShownBinaryBytes);
             Text += " -> ";
-            AppendDisplayValue(Text, A.newValue, kShownBinaryBytes);
+            appendDisplayValue(Text, A.newValue, kShownBinaryBytes);
             return;
         case TVerdict::Same:
             Text += "= ";
-            AppendDisplayValue(Text, A.oldValue ? *A.oldValue : A.newValue, kShownBinaryBytes);
+            appendDisplayValue(Text, A.oldValue ? *A.oldValue : A.newValue, kShownBinaryBytes);
             return;
         case TVerdict::Delete:
-            AppendDisplayValue(Text, *A.oldValue, kShownBinaryBytes);
+            appendDisplayValue(Text, *A.oldValue, kShownBinaryBytes);
             Text += " -> (deleted)";
             return;
         case TVerdict::Skip:
@@ -56,12 +56,12 @@ std::string jsonValue(const std::optional<platform::registry::Value>& Value) {
     if (!Value) return "null";
     std::string Shown;
     if (Value->type == platform::registry::kRegDword && Value->data.size() == 4)
-        Shown = DisplayValue(*Value, 0);
+        Shown = displayValue(*Value, 0);
     else if (Value->type == platform::registry::kRegSz || Value->type == platform::registry::kRegExpandSz)
-        Shown = JsonString(Value->data.substr(0, Value->data.find('\0')));
+        Shown = jsonString(Value->data.substr(0, Value->data.find('\0')));
     else
-        Shown = JsonString(DisplayValue(*Value, 0));
-    return "{\"type\":" + JsonString(TypeName(Value->type)) + ",\"value\":" + Shown + "}";
+        Shown = jsonString(displayValue(*Value, 0));
+    return "{\"type\":" + jsonString(typeName(Value->type)) + ",\"value\":" + Shown + "}";
 }
 
 // Control characters in a line of the report as "\xNN", so that every value keeps to its line.
@@ -85,7 +85,7 @@ std::string jsonList(const std::vector<std::string>& Texts) {
     std::string List = "[";
     for (size_t i = 0; i < Texts.size(); ++i) {
         if (i) List += ',';
-        List += JsonString(Texts[i]);
+        List += jsonString(Texts[i]);
     }
     return List + "]";
 }
@@ -116,12 +116,12 @@ void appendShown(std::string& Line, std::string_view Text) {
     if (printableAscii(Text))
         Line.append(Text);
     else
-        Line += Utf8Of(printable(std::string(Text)));
+        Line += utf8Of(printable(std::string(Text)));
 }
 
 }  // namespace
 
-std::string Utf8Of(const std::string& AnsiText) {
+std::string utf8Of(const std::string& AnsiText) {
     if (std::none_of(AnsiText.begin(), AnsiText.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
         return AnsiText;
     if (std::optional<std::string> Converted = platform::ansiToUtf8(AnsiText)) return *Converted;
@@ -131,9 +131,9 @@ std::string Utf8Of(const std::string& AnsiText) {
     return Plain;
 }
 
-std::string JsonString(const std::string& AnsiText) {
+std::string jsonString(const std::string& AnsiText) {
     std::string Result = "\"";
-    for (const char c : Utf8Of(AnsiText)) {
+    for (const char c : utf8Of(AnsiText)) {
         const auto b = static_cast<unsigned char>(c);
         switch (c) {
             case '"': Result += "\\\""; break;
@@ -154,22 +154,22 @@ std::string JsonString(const std::string& AnsiText) {
     return Result + "\"";
 }
 
-void TPrefsReport::Value(const TImportValue& Value, const TAssessment& A,
+void TPrefsReport::value(const TImportValue& Value, const TAssessment& A,
                          const std::vector<std::string>& ValueWarnings) {
     ++values_;
     ++counts_[static_cast<size_t>(A.verdict)];
-    for (const std::string& Text : ValueWarnings) Warning(Text);
+    for (const std::string& Text : ValueWarnings) warning(Text);
     if (json_) {
         const bool Written = A.verdict != TVerdict::Skip;
-        out_ << "{\"kind\":\"value\",\"verdict\":" << JsonString(verdictName(A.verdict))
-             << ",\"scope\":" << JsonString(ScopeElementName(Value.scope))
-             << ",\"scope_element\":" << JsonString(Value.scopeElement) << ",\"hive\":" << JsonString(A.hive)
-             << ",\"key\":" << JsonString(Value.keyPath) << ",\"name\":" << JsonString(Value.name)
-             << ",\"type\":" << JsonString(Value.type) << ",\"old\":" << jsonValue(A.oldValue) << ",\"new\":"
+        out_ << "{\"kind\":\"value\",\"verdict\":" << jsonString(verdictName(A.verdict))
+             << ",\"scope\":" << jsonString(scopeElementName(Value.scope))
+             << ",\"scope_element\":" << jsonString(Value.scopeElement) << ",\"hive\":" << jsonString(A.hive)
+             << ",\"key\":" << jsonString(Value.keyPath) << ",\"name\":" << jsonString(Value.name)
+             << ",\"type\":" << jsonString(Value.type) << ",\"old\":" << jsonValue(A.oldValue) << ",\"new\":"
              << jsonValue(Written && Value.action != TImportAction::DeleteValue
                               ? std::optional<platform::registry::Value>(A.newValue)
                               : std::nullopt)
-             << ",\"reason\":" << (A.reason.empty() ? std::string("null") : JsonString(A.reason))
+             << ",\"reason\":" << (A.reason.empty() ? std::string("null") : jsonString(A.reason))
              << ",\"warnings\":" << jsonList(ValueWarnings) << "}\n";
         return;
     }
@@ -177,7 +177,7 @@ void TPrefsReport::Value(const TImportValue& Value, const TAssessment& A,
     Line.clear();
     Line += verdictName(A.verdict);
     Line.resize(7, ' ');
-    Line += ScopeElementName(Value.scope);
+    Line += scopeElementName(Value.scope);
     Line += ' ';
     Line += A.hive;
     Line += ' ';
@@ -194,20 +194,20 @@ void TPrefsReport::Value(const TImportValue& Value, const TAssessment& A,
     out_ << Line;
 }
 
-void TPrefsReport::Warning(const std::string& Text) {
+void TPrefsReport::warning(const std::string& Text) {
     if (warned_.insert(Text).second) warnings_.push_back(Text);
 }
 
-void TPrefsReport::Finish(int ExitCode, const std::string& Error) {
+void TPrefsReport::finish(int ExitCode, const std::string& Error) {
     if (json_) {
-        out_ << "{\"kind\":\"summary\",\"command\":" << JsonString(command_) << ",\"values\":" << values_;
+        out_ << "{\"kind\":\"summary\",\"command\":" << jsonString(command_) << ",\"values\":" << values_;
         for (size_t i = 0; i < std::size(kVerdictNames); ++i) out_ << ",\"" << kVerdictNames[i] << "\":" << counts_[i];
         out_ << ",\"warnings\":" << jsonList(warnings_)
-             << ",\"error\":" << (Error.empty() ? std::string("null") : JsonString(Error))
+             << ",\"error\":" << (Error.empty() ? std::string("null") : jsonString(Error))
              << ",\"exit_code\":" << ExitCode << "}\n";
         return;
     }
-    for (const std::string& Text : warnings_) out_ << "warning: " << Utf8Of(printable(Text)) << '\n';
+    for (const std::string& Text : warnings_) out_ << "warning: " << utf8Of(printable(Text)) << '\n';
     out_ << command_ << ": " << values_ << (values_ == 1 ? " value" : " values");
     for (size_t i = 0; i < std::size(kVerdictNames); ++i)
         out_ << (i ? ", " : ": ") << counts_[i] << ' ' << kVerdictNames[i];

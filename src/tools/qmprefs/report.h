@@ -14,19 +14,19 @@ class TPrefsReport {
 public:
     TPrefsReport(std::ostream& Out, bool Json, const char* Command) : out_(Out), json_(Json), command_(Command) {}
 
-    void Value(const TImportValue& Value, const TAssessment& Assessment, const std::vector<std::string>& Warnings);
+    void value(const TImportValue& Value, const TAssessment& Assessment, const std::vector<std::string>& Warnings);
     // A warning about the file as a whole, each text reported once.
-    void Warning(const std::string& Text);
+    void warning(const std::string& Text);
     // The warnings and the summary, with the exit code it stands for; Error, when given, is why the
     // file was refused.
-    void Finish(int ExitCode, const std::string& Error = {});
+    void finish(int ExitCode, const std::string& Error = {});
 
-    bool Changes() const {
+    bool changes() const {
         return counts_[static_cast<size_t>(TVerdict::Create)] + counts_[static_cast<size_t>(TVerdict::Change)] +
                    counts_[static_cast<size_t>(TVerdict::Delete)] >
                0;
     }
-    bool Failures() const { return counts_[static_cast<size_t>(TVerdict::Fail)] > 0; }
+    bool failures() const { return counts_[static_cast<size_t>(TVerdict::Fail)] > 0; }
 
 private:
     std::ostream& out_;
@@ -41,6 +41,6 @@ private:
 };
 
 // The text for a JSON string: UTF-8 between quotes, with every character JSON requires escaped.
-std::string JsonString(const std::string& AnsiText);
+std::string jsonString(const std::string& AnsiText);
 // ANSI text as UTF-8 (a byte the code page lacks shows as "?").
-std::string Utf8Of(const std::string& AnsiText);
+std::string utf8Of(const std::string& AnsiText);

@@ -48,7 +48,7 @@ int deleteFromRegistry(const Arguments& arguments) {
         if (name->path.empty()) return keyFailure(*name, "a root key cannot be deleted");
         if (!confirmed(arguments, "Permanently delete the registry key " + shownName + " ", exitCode)) return exitCode;
         key.close();
-        status = DeleteKeyTree(reg::Key(name->root), name->path);
+        status = deleteKeyTree(reg::Key(name->root), name->path);
     }
     if (!status.ok()) return keyFailure(*name, status.error);
     std::puts("The operation completed successfully.");

@@ -47,7 +47,7 @@ int importRegFile(const std::string& file) {
             case regfile::RegFileEntry::Kind::DeleteKey:
                 subject = keyName(entry);
                 status = entry.path.empty() ? platform::Status::failure(platform::kErrorAccessDenied)
-                                            : DeleteKeyTree(reg::Key(entry.root), entry.path);
+                                            : deleteKeyTree(reg::Key(entry.root), entry.path);
                 break;
             case regfile::RegFileEntry::Kind::Value:
                 subject = currentName + (entry.name.empty() ? " (default value)" : " \"" + entry.name + "\"");

@@ -12,7 +12,7 @@ namespace {
 TEST(EventLogDefaultName, FollowsTheLocalApplicationDataFolder) {
     TempFolder folder;
     ScopedEnvironment env;
-    const std::string tail = "Velmora Labs\\" + ProgramFileName() + "_Events.log";
+    const std::string tail = "Velmora Labs\\" + programFileName() + "_Events.log";
     env.set("QM_CSIDL_28", folder.host().string());
     EXPECT_EQ(GetEventLogFileName("", "", ""), folder.path() + tail);
     env.set("QM_CSIDL_28", "");

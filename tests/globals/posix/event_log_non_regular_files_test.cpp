@@ -23,7 +23,7 @@ class LoggingInto {
 public:
     explicit LoggingInto(const std::string& file) : savedFileName_(EventLogFileName), savedSwitches_(EventLogSwitches) {
         ConfigMgr = std::make_unique<TConfigManager>();
-        ConnectEventLog();
+        connectEventLog();
         ConfigMgr->LogUnusualEvents = true;
         EventLogFileName = file;
     }
