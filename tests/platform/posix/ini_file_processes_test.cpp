@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +20,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "support/TempFolder.h"
-
-extern char** environ;
+#include "support/posix/SelfProcess.h"
 
 namespace {
 
@@ -55,31 +53,18 @@ const bool kIsWriter = [] {
     return false;
 }();
 
-struct Child {
-    pid_t pid = -1;
-    int output = -1;  // the read end of its standard output
-};
+using Child = SelfProcess;
 
 Child startWriter(const std::string& file, const std::string& prefix, int count) {
-    int pipeEnds[2] = {-1, -1};
-    EXPECT_EQ(::pipe(pipeEnds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const std::string setting = std::string(kWriterVariable) + "=" + file + "|" + prefix + "|" + std::to_string(count);
-    std::vector<char*> environment;
-    for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
-    environment.push_back(const_cast<char*>(setting.c_str()));
-    environment.push_back(nullptr);
-    char program[] = "/proc/self/exe";
-    char* arguments[] = {program, nullptr};
-    Child child;
-    EXPECT_EQ(posix_spawn(&child.pid, program, &actions, nullptr, arguments, environment.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    child.output = pipeEnds[0];
-    return child;
+    // Appended piece by piece: GCC 12 misreads a chain of temporaries here (-Wrestrict at -O2).
+    std::string setting = kWriterVariable;
+    setting += '=';
+    setting += file;
+    setting += '|';
+    setting += prefix;
+    setting += '|';
+    setting += std::to_string(count);
+    return startSelf(setting, true);
 }
 
 // Reads the child's reports until it ends, or kills it once it has reported KillAfter writes
@@ -118,15 +103,6 @@ std::vector<std::string> folderEntries(const TempFolder& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.host()))
         names.push_back(entry.path().filename().string());
     return names;
-}
-
-// A writer's name prefix ("w3-"), built by appending: GCC 12 misreads a chain of temporaries here
-// (-Wrestrict at -O2).
-std::string writerPrefix(char letter, int number) {
-    std::string prefix(1, letter);
-    prefix += std::to_string(number);
-    prefix += '-';
-    return prefix;
 }
 
 TEST(IniFileProcesses, WritersAtOnceLoseNoWriteThatReturned) {

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +14,7 @@
 
 #include "platform/registry.h"
 #include "support/TempRegistry.h"
-
-extern char** environ;
+#include "support/posix/SelfProcess.h"
 
 namespace {
 
@@ -68,34 +66,11 @@ const bool kIsWriter = [] {
     return false;
 }();
 
-struct Child {
-    pid_t pid = -1;
-    int output = -1;  // the read end of its standard output, when asked for
-};
-
-// A writer's value prefix: the letter, the number and a dash ("w3-").
-std::string writerPrefix(char letter, int number) {
-    std::string prefix(1, letter);
-    prefix += std::to_string(number);
-    prefix += '-';
-    return prefix;
-}
+using Child = SelfProcess;
 
 // Starts a writer of `count` values named prefix0 ... (see runWriter), with runWriter's `options`
 // (":hold", ":gate") and, when given, `input` as its standard input.
 Child startWriter(const std::string& prefix, int count, bool captureOutput, const char* options = "", int input = -1) {
-    int pipeEnds[2] = {-1, -1};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (input >= 0) posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-    if (captureOutput) {
-        EXPECT_EQ(::pipe(pipeEnds), 0);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);  // standard output is the only write end
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    }
     // Appended piece by piece: GCC 12 misreads a chain of temporaries here (-Wrestrict at -O2).
     std::string setting = kWriterVariable;
     setting += '=';
@@ -103,20 +78,7 @@ Child startWriter(const std::string& prefix, int count, bool captureOutput, cons
     setting += ':';
     setting += std::to_string(count);
     setting += options;
-    std::vector<char*> environment;
-    for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
-    environment.push_back(const_cast<char*>(setting.c_str()));
-    environment.push_back(nullptr);
-    char program[] = "/proc/self/exe";
-    char* arguments[] = {program, nullptr};
-    Child child;
-    EXPECT_EQ(posix_spawn(&child.pid, program, &actions, nullptr, arguments, environment.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    if (captureOutput) {
-        ::close(pipeEnds[1]);
-        child.output = pipeEnds[0];
-    }
-    return child;
+    return startSelf(setting, captureOutput, input);
 }
 
 int waitFor(pid_t pid) {

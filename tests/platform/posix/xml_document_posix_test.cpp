@@ -5,7 +5,6 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -20,8 +19,7 @@
 #include "encoding/windows_1252.h"
 #include "platform/xml_document.h"
 #include "support/TempFolder.h"
-
-extern char** environ;
+#include "support/posix/SelfProcess.h"
 
 namespace {
 
@@ -115,32 +113,17 @@ const bool kIsBombChild = [] {
 }();
 
 TEST(XmlDocumentPosix, BombsAreRefusedWithinAHundredMegabytes) {
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<char*> environment;
-    for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
-    std::string setting = std::string(kBombVariable) + "=1";
-    environment.push_back(setting.data());
-    environment.push_back(nullptr);
-    char program[] = "/proc/self/exe";
-    char* arguments[] = {program, nullptr};
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, program, &actions, nullptr, arguments, environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
+    std::string setting = kBombVariable;
+    setting += "=1";
+    const SelfProcess child = startSelf(setting, true);
+    ASSERT_GT(child.pid, 0);
     std::string report;
     char buffer[256];
     ssize_t got;
-    while (spawned == 0 && (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        report.append(buffer, static_cast<size_t>(got));
-    ::close(pipeEnds[0]);
-    ASSERT_EQ(spawned, 0);
+    while ((got = ::read(child.output, buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<size_t>(got));
+    ::close(child.output);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 
     char verdict[16] = {};
