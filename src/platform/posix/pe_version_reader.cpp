@@ -2,9 +2,6 @@
 // bytes is checked against the bytes before use; nothing read is trusted to be consistent.
 #include "platform/posix/pe_version_reader.h"
 
-#include <algorithm>
-#include <array>
-
 #include "encoding/windows_1252.h"
 
 namespace platform::pe_version {
