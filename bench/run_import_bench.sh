@@ -37,10 +37,12 @@ cmake --build "$build" -j2 >/dev/null
 bin=$build/bin
 
 have_wine=0
-if [ "${QM_BENCH_WINE:-1}" = 1 ] && command -v wine >/dev/null 2>&1; then
+# wine's 64-bit regedit, which runs whether or not this machine can execute 32-bit programs.
+wine64=$root/scripts/wine64.sh
+if [ "${QM_BENCH_WINE:-1}" = 1 ] && command -v wineserver >/dev/null 2>&1; then
     have_wine=1
     export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    [ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1
+    [ -d "$WINEPREFIX" ] || sh "$wine64" wineboot --init >/dev/null 2>&1
     wineserver -w
     # One wine server for every run, so that no run pays for starting it.
     wineserver -p 600
@@ -140,18 +142,18 @@ for n in $sizes; do
     saved_s=-
     versus_wine=-
     if [ $have_wine -eq 1 ] && [ "$n" -le 100000 ]; then
-        clear_wine="wine reg delete 'HKCU\\Software\\Velmora Labs' /f >/dev/null 2>&1 || true"
+        clear_wine="sh $wine64 reg delete 'HKCU\\Software\\Velmora Labs' /f >/dev/null 2>&1 || true"
         prepare=$clear_wine
-        measure "$repeat" wine regedit /s "$reg"
+        measure "$repeat" sh "$wine64" regedit /s "$reg"
         wine_s=$best
         # wine's regedit says nothing of a failed import, so count what it wrote.
-        wine regedit /e "Z:$(printf '%s' "$work/wine_export.reg" | tr / '\\')" 'HKEY_CURRENT_USER\Software\Velmora Labs'
+        sh "$wine64" regedit /e "Z:$(printf '%s' "$work/wine_export.reg" | tr / '\\')" 'HKEY_CURRENT_USER\Software\Velmora Labs'
         wine_written=$(iconv -f UTF-16LE -t UTF-8 "$work/wine_export.reg" | grep -c '^"' || true)
         rm -f "$work/wine_export.reg"
         [ "$wine_written" -eq "$n" ] || { echo "wine's regedit wrote $wine_written values of $n" >&2; exit 1; }
         versus_wine=$(ratio "$wine_s" "$ours")
         prepare="wineserver -p 600 2>/dev/null || true; $clear_wine"
-        measure "$repeat" sh -c 'wine regedit /s "$1" && wineserver -k' wine "$reg"
+        measure "$repeat" sh -c 'sh "$1" regedit /s "$2" && wineserver -k' wine "$wine64" "$reg"
         saved_s=$best
         wineserver -p 600 2>/dev/null || true
     fi

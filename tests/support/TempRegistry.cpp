@@ -2,6 +2,7 @@
 #include "support/TempRegistry.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "platform/registry.h"
 #include "prefs/RegistryHandle.h"
@@ -19,13 +20,25 @@ void clearTestKeys() {
 
 }  // namespace
 
+bool registryIsMarkedThrowAway() {
+    reg::Key mark;
+    reg::Value value;
+    return reg::openKey(reg::Key(reg::Root::CurrentUser), kThrowAwayMarkKey, reg::kKeyRead, mark).ok() &&
+           reg::queryValue(mark, kThrowAwayMarkValue, value).ok();
+}
+
 TempRegistry::TempRegistry() {
     if (const char* previous = std::getenv(kRegistryDirVariable)) previousFolder_ = previous;
     folder_ = std::make_unique<TempFolder>();
-    if (!reg::relocateHives(folder_->host().string())) {
-        folder_.reset();
-        clearTestKeys();
-    }
+    if (reg::relocateHives(folder_->host().string())) return;
+    folder_.reset();
+    if (!registryIsMarkedThrowAway())
+        throw std::runtime_error(
+            std::string("this registry is not marked as throw-away, and the tests would delete ") + kTestCompanyKey +
+            " under both roots: run them in a wine prefix made by scripts/test-all.sh, or mark a registry you can "
+            "lose with: reg add \"HKCU\\" +
+            kThrowAwayMarkKey + "\" /v " + kThrowAwayMarkValue + " /d 1 /f");
+    clearTestKeys();
 }
 
 TempRegistry::~TempRegistry() {

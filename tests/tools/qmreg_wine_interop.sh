@@ -4,17 +4,23 @@
 # ours unchanged; a file that wine exported goes into ours and, exported back by qmreg, into wine's
 # registry unchanged. qmreg's Unicode export gives wine the same registry as its REGEDIT4 export.
 # Uses a fresh wine prefix below WORK.
-# Usage: qmreg_wine_interop.sh QMREG DATA_DIR WORK
+# Usage: qmreg_wine_interop.sh QMREG DATA_DIR WORK WINE64
+# WINE64 runs wine's 64-bit programs (scripts/wine64.sh).
 set -u
 qmreg=$1
 data=$2
 work=$3
+wine64=$4
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k >/dev/null 2>&1' EXIT
-wineboot --init >/dev/null 2>&1
+wine() { sh "$wine64" "$@"; }
+if ! wine wineboot --init >/dev/null 2>&1; then
+    echo "FAILED: wine's 64-bit wineboot could not make a prefix"
+    exit 1
+fi
 passed=0
 failed=0
 company='Software\Velmora Labs'
