@@ -9,6 +9,7 @@
 
 #include "import/ImpExpRegXML.h"
 #include "import/PrefsExport.h"
+#include "platform/application.h"
 #include "platform/registry.h"
 #include "prefs/RegistryRules.h"
 #include "support/TempFolder.h"
@@ -82,6 +83,7 @@ private:
 bool sameValue(const reg::Value& a, const reg::Value& b) { return a.type == b.type && a.data == b.data; }
 
 TEST(PrefsExport, WhatItWritesReadsBackToTheValuesItCameFrom) {
+    platform::application::initialize();
     TempFolder folder;
     const std::vector<std::string> sections = {"", "General", "Main Window", "$Unknown\\Odd Key"};
     for (unsigned seed = 1; seed <= 4; ++seed) {
@@ -115,7 +117,8 @@ TEST(PrefsExport, WhatItWritesReadsBackToTheValuesItCameFrom) {
 
         Recorder recorder;
         const std::string path = folder.writeFile("export" + std::to_string(seed) + ".xml", prefsExportDocument(scopes));
-        ASSERT_EQ(readPrefsXML(path, recorder, 0).outcome, TImportOutcome::Imported);
+        const TImportResult read = readPrefsXML(path, recorder, 0);
+        ASSERT_EQ(read.outcome, TImportOutcome::Imported) << read.message;
         ASSERT_EQ(recorder.values.size(), carried.size());
         for (size_t i = 0; i < carried.size(); ++i) {
             SCOPED_TRACE(carried[i].name);
