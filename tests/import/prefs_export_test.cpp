@@ -33,8 +33,8 @@ public:
         PrefWrite write{PrefWriteKind::integer, value.integer, {}};
         if (value.action == TImportAction::WriteString) write = {PrefWriteKind::string, 0, value.data};
         if (value.action == TImportAction::WriteBinary) write = {PrefWriteKind::binary, 0, value.data};
-        values.push_back({value.section, value.name,
-                          value.action == TImportAction::Skip ? reg::Value{} : storedForm(write)});
+        values.push_back(
+            {value.section, value.name, value.action == TImportAction::Skip ? reg::Value{} : storedForm(write)});
     }
     std::vector<Written> values;
 };
@@ -69,8 +69,9 @@ public:
                 for (char& c : bytes) c = static_cast<char>(random());
                 return {reg::kRegBinary, bytes};
             }
-            default: return pick(2) ? reg::Value{reg::kRegDword, std::string(3, '\x7F')}
-                                    : reg::Value{reg::kRegExpandSz, std::string("a") + '\0'};
+            default:
+                return pick(2) ? reg::Value{reg::kRegDword, std::string(3, '\x7F')}
+                               : reg::Value{reg::kRegExpandSz, std::string("a") + '\0'};
         }
     }
 
@@ -116,7 +117,8 @@ TEST(PrefsExport, WhatItWritesReadsBackToTheValuesItCameFrom) {
         ASSERT_GT(carried.size(), refused) << "the generator offers too little that the format carries";
 
         Recorder recorder;
-        const std::string path = folder.writeFile("export" + std::to_string(seed) + ".xml", prefsExportDocument(scopes));
+        const std::string path =
+            folder.writeFile("export" + std::to_string(seed) + ".xml", prefsExportDocument(scopes));
         const TImportResult read = readPrefsXML(path, recorder, 0);
         ASSERT_EQ(read.outcome, TImportOutcome::Imported) << read.message;
         ASSERT_EQ(recorder.values.size(), carried.size());
