@@ -42,3 +42,10 @@ std::string trimControls(const std::string& Text) {
 }
 
 bool isBlank(const std::string& Text) { return trimControls(Text).empty(); }
+
+std::string formatted(const std::string& format, const std::string& argument, std::string_view placeholder) {
+    std::string text = format;
+    if (const size_t at = text.find(placeholder); at != std::string::npos)
+        text.replace(at, placeholder.size(), argument);
+    return text;
+}

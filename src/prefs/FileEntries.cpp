@@ -17,7 +17,6 @@ namespace {
 constexpr char kLastResortSection[] = "Main Program Settings";
 constexpr char kUnableToWrite[] = "Unable to write to ";
 constexpr char kBufferOverflow[] = "Buffer overflow: GetPrefBinary_File";
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // Decimal digits with an optional sign, or 0x / 0X and a hexadecimal number of up to 32 bits
 // (0xFFFFFFFF is -1). Anything else, and a number out of range, is not a number.
@@ -41,15 +40,9 @@ std::optional<int32_t> decodeIniInteger(const std::string& Text) {
 }
 
 std::string encodeHex(const void* Buffer, int32_t Size) {
-    std::string Text;
-    if (Buffer == nullptr || Size <= 0) return Text;
-    const auto* Bytes = static_cast<const unsigned char*>(Buffer);
-    Text.reserve(static_cast<size_t>(Size) * 2);
-    for (int32_t i = 0; i < Size; ++i) {
-        Text += kHexDigits[Bytes[i] >> 4];
-        Text += kHexDigits[Bytes[i] & 0x0F];
-    }
-    return Text;
+    if (Buffer == nullptr || Size <= 0) return {};
+    return encoding::hexBytes(std::string_view(static_cast<const char*>(Buffer), static_cast<size_t>(Size)),
+                              encoding::HexLetters::upper);
 }
 
 // Half as many bytes as the text has characters. Decoding stops at the first pair that is not

@@ -2,10 +2,11 @@
 // alone, or one key directly.
 #include <memory>
 
-#include "platform/error_codes.h"
+#include "globals/TextRoutines.h"
 #include "prefs/ConfigCommon.h"
 #include "prefs/RegistryEntries.h"
 #include "prefs/RegistryHandle.h"
+#include "prefs/RegistryRules.h"
 #include "prefs/StoreError.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr char kHiveUnreadable[] = "The registry hive %s is damaged or is not a 
 // missing key.
 bool opened(const TRegistryHandle& Handle, bool Result) {
     const uint32_t Error = Handle.LastOpenError();
-    if (Result || (Error != platform::kErrorBadDb && Error != platform::kErrorRegistryCorrupt)) return Result;
+    if (Result || !hiveUnusable(Error)) return Result;
     std::string Location = platform::registry::hiveLocation(Handle.RootKey());
     Location = Location.empty() ? std::string(Handle.RootKey() == TRegistryRoot::LocalMachine ? "HKEY_LOCAL_MACHINE"
                                                                                               : "HKEY_CURRENT_USER")
@@ -35,7 +36,7 @@ TRegistryHandle& handleIn(std::unique_ptr<TRegistryHandle>& Slot, TRegistryRoot 
 
 bool TConfigBase::OpenPref_Registry(cfgDataScope Scope, const std::string& Key, bool CanCreate, bool ReadOnly) {
     MachineWide = UseMachineSettings;
-    const bool WantsMachine = MachineWide || Scope == cfgPerMachine;
+    const bool WantsMachine = wantsMachineStorage(Scope, MachineWide);
     // The probe (which may create the machine key) runs only when machine storage is wanted.
     const bool MachineMode = WantsMachine && (ReadOnly || RegKeyWritable(Key, TRegistryRoot::LocalMachine));
 

@@ -1,10 +1,9 @@
 // The registry back end's table entries over the store's registry handles.
 #include "prefs/RegistryEntries.h"
 
-#include <cstring>
-
 #include "prefs/ConfigCommon.h"
 #include "prefs/RegistryHandle.h"
+#include "prefs/RegistryRules.h"
 
 namespace {
 
@@ -26,22 +25,11 @@ std::optional<RegistryValue> layered(const TConfigBase& Store, const std::string
     return Store.Reg->ReadValue(Name);
 }
 
-// The layered write rule: the user layer takes a value it already has, a value the machine layer
-// lacks, and a value that differs from the machine's. Differs decodes the machine value, so a
-// machine value of another type fails the write with the read's error. The machine layer is asked
-// first: where it lacks the value (nearly always) the user layer's answer cannot change the outcome.
-template <class DiffersFromMachine>
-bool userLayerTakes(const TConfigBase& Store, const std::string& Name, bool IsString, DiffersFromMachine Differs) {
-    if (IsString && Store.ForceUserStrings) return true;
-    const std::optional<RegistryValue> Machine = Store.Reg->FindValue(Name);
-    if (!Machine) return true;
-    if (Store.UserReg->ValueExists(Name)) return true;
-    return Differs(*Machine);
-}
-
-bool sameBytes(const std::string& Stored, const void* Buffer, int32_t Size) {
-    return Size >= 0 && Stored.size() == static_cast<size_t>(Size) &&
-           (Size == 0 || std::memcmp(Stored.data(), Buffer, Stored.size()) == 0);
+// The layered write rule over the store's two handles.
+bool userTakes(const TConfigBase& Store, const std::string& Name, const PrefWrite& Write) {
+    return userLayerTakes(
+        Name, Write, Store.ForceUserStrings, [&] { return Store.Reg->FindValue(Name); },
+        [&] { return Store.UserReg->ValueExists(Name); });
 }
 
 }  // namespace
@@ -98,36 +86,33 @@ void fillLayeredEntries(TConfigBase& Store) {
         return Found ? decodeInteger(Name, *Found) : Default;
     };
     Ops.SetInteger = [S](const std::string&, const std::string& Name, int32_t Value) {
-        if (userLayerTakes(*S, Name, false,
-                           [&](const RegistryValue& Machine) { return decodeInteger(Name, Machine) != Value; }))
-            S->UserReg->WriteInteger(Name, Value);
+        if (userTakes(*S, Name, {PrefWriteKind::integer, Value, {}})) S->UserReg->WriteInteger(Name, Value);
     };
     Ops.GetString = [S](const std::string&, const std::string& Name, const std::string& Default) {
         const auto Found = layered(*S, Name);
         return Found ? decodeString(Name, *Found) : Default;
     };
     Ops.SetString = [S](const std::string&, const std::string& Name, const std::string& Value) {
-        if (userLayerTakes(*S, Name, true,
-                           [&](const RegistryValue& Machine) { return decodeString(Name, Machine) != Value; }))
-            S->UserReg->WriteString(Name, Value);
+        if (userTakes(*S, Name, {PrefWriteKind::string, 0, Value})) S->UserReg->WriteString(Name, Value);
     };
     Ops.GetBoolean = [S](const std::string&, const std::string& Name, bool Default) {
         const auto Found = layered(*S, Name);
         return Found ? decodeBool(Name, *Found) : Default;
     };
     Ops.SetBoolean = [S](const std::string&, const std::string& Name, bool Value) {
-        if (userLayerTakes(*S, Name, false,
-                           [&](const RegistryValue& Machine) { return decodeBool(Name, Machine) != Value; }))
-            S->UserReg->WriteBool(Name, Value);
+        if (userTakes(*S, Name, {PrefWriteKind::boolean, Value ? 1 : 0, {}})) S->UserReg->WriteBool(Name, Value);
     };
     Ops.GetBinary = [S](const std::string&, const std::string& Name, void* Buffer, int32_t BufSize) {
         const auto Found = layered(*S, Name);
         return Found ? decodeBinary(Name, *Found, Buffer, BufSize) : -1;
     };
     Ops.SetBinary = [S](const std::string&, const std::string& Name, const void* Buffer, int32_t Size) {
-        if (userLayerTakes(*S, Name, false, [&](const RegistryValue& Machine) {
-                return !sameBytes(binaryBytes(Name, Machine), Buffer, Size);
-            }))
+        // A size the write refuses is written regardless, so that the write raises its error.
+        const bool Refused = Size < 0 || (Size > 0 && Buffer == nullptr);
+        const std::string_view Bytes =
+            Refused || Size == 0 ? std::string_view()
+                                 : std::string_view(static_cast<const char*>(Buffer), static_cast<size_t>(Size));
+        if (userTakes(*S, Name, {PrefWriteKind::binary, 0, Bytes}) || Refused)
             S->UserReg->WriteBinaryData(Name, Buffer, Size);
     };
     Ops.GetValueNames = [S](const std::string&, const std::string& Key, std::vector<std::string>& Names) {

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "encoding/little_endian.h"
+#include "globals/TextRoutines.h"
 #include "platform/error_codes.h"
+#include "prefs/RegistryRules.h"
 #include "prefs/StoreError.h"
 
 namespace reg = platform::registry;
@@ -23,21 +26,11 @@ constexpr uint32_t kReadOnlyRights[] = {
 
 [[noreturn]] void raise(const char* Format, const std::string& Name) { throw EStoreError(formatted(Format, Name)); }
 
-std::string dwordBytes(uint32_t Number) {
-    // REG_DWORD is little-endian on every Windows machine.
-    const char Bytes[4] = {static_cast<char>(Number & 0xff), static_cast<char>((Number >> 8) & 0xff),
-                           static_cast<char>((Number >> 16) & 0xff), static_cast<char>((Number >> 24) & 0xff)};
-    return std::string(Bytes, 4);
-}
-
 uint32_t dwordOf(const std::string& Name, const reg::Value& Value) {
     if (Value.type != reg::kRegDword) raise(kInvalidType, Name);
     if (Value.data.size() > 4) raise(kGetFailed, Name);
     // A short DWORD counts its missing high bytes as zero.
-    uint32_t Number = 0;
-    for (size_t i = 0; i < Value.data.size(); ++i)
-        Number |= uint32_t(static_cast<unsigned char>(Value.data[i])) << (8 * i);
-    return Number;
+    return static_cast<uint32_t>(encoding::littleEndianValue(Value.data));
 }
 
 // How a tree deletion meets a failure below the key it was asked to delete.
@@ -77,13 +70,6 @@ platform::Status deleteTree(const reg::Key& From, const std::string& Path, uint3
 }
 
 }  // namespace
-
-std::string formatted(const std::string& Format, const std::string& Argument, std::string_view Placeholder) {
-    std::string Text = Format;
-    if (const size_t At = Text.find(Placeholder); At != std::string::npos)
-        Text.replace(At, Placeholder.size(), Argument);
-    return Text;
-}
 
 int32_t decodeInteger(const std::string& Name, const reg::Value& Value) {
     return static_cast<int32_t>(dwordOf(Name, Value));
@@ -181,22 +167,21 @@ std::optional<reg::Value> TRegistryHandle::FindValue(const std::string& Name) co
 bool TRegistryHandle::ValueExists(const std::string& Name) const { return FindValue(Name).has_value(); }
 
 void TRegistryHandle::WriteInteger(const std::string& Name, int32_t Value) {
-    if (!reg::setValue(current_, Name, reg::kRegDword, dwordBytes(static_cast<uint32_t>(Value))).ok())
+    if (!reg::setValue(current_, Name, storedType(PrefWriteKind::integer), storedDword(Value)).ok())
         raise(kSetFailed, Name);
 }
 
 void TRegistryHandle::WriteBool(const std::string& Name, bool Value) { WriteInteger(Name, Value ? 1 : 0); }
 
 void TRegistryHandle::WriteString(const std::string& Name, const std::string& Value) {
-    std::string Data = Value;
-    Data.push_back('\0');
-    if (!reg::setValue(current_, Name, reg::kRegSz, Data).ok()) raise(kSetFailed, Name);
+    if (!reg::setValue(current_, Name, storedType(PrefWriteKind::string), storedString(Value)).ok())
+        raise(kSetFailed, Name);
 }
 
 void TRegistryHandle::WriteBinaryData(const std::string& Name, const void* Buffer, int32_t Size) {
     if (Size < 0 || (Size > 0 && Buffer == nullptr)) raise(kSetFailed, Name);
     const std::string_view Data(Size > 0 ? static_cast<const char*>(Buffer) : "", static_cast<size_t>(Size));
-    if (!reg::setValue(current_, Name, reg::kRegBinary, Data).ok()) raise(kSetFailed, Name);
+    if (!reg::setValue(current_, Name, storedType(PrefWriteKind::binary), Data).ok()) raise(kSetFailed, Name);
 }
 
 bool TRegistryHandle::DeleteValue(const std::string& Name) { return reg::deleteValue(current_, Name).ok(); }
@@ -225,7 +210,7 @@ bool RegKeyWritable(const std::string& Key, TRegistryRoot Root) {
     const std::string Path = !Key.empty() && Key.front() == '\\' ? Key.substr(1) : Key;
     reg::Key Opened;
     if (reg::openKey(RootKey, Path, reg::kKeyAllAccess, Opened).ok()) {
-        if (!reg::setValue(Opened, kProbeValue, reg::kRegDword, dwordBytes(0)).ok()) return false;
+        if (!reg::setValue(Opened, kProbeValue, reg::kRegDword, storedDword(0)).ok()) return false;
         (void)reg::deleteValue(Opened, kProbeValue);
         return true;
     }

@@ -92,10 +92,6 @@ int32_t decodeBinary(const std::string& Name, const platform::registry::Value& V
 // deeper than the registry allows fails with kErrorRegistryCorrupt.
 platform::Status deleteKeyTree(const platform::registry::Key& From, const std::string& Path);
 
-// Format with its first Placeholder replaced by Argument, for the message texts above; a Format
-// without the placeholder comes back as it is.
-std::string formatted(const std::string& Format, const std::string& Argument, std::string_view Placeholder = "%s");
-
 // Whether the current user can write values in Key under Root: opens Key with KEY_ALL_ACCESS and
 // writes and deletes a probe value, or, when Key cannot be opened, creates it (leaving it behind).
 // Never raises; any failure answers false.

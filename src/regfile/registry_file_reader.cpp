@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "encoding/hex_digits.h"
+#include "encoding/little_endian.h"
 #include "regfile/registry_file.h"
 #include "regfile/registry_file_text.h"
 
@@ -243,7 +244,7 @@ private:
             if (encoding::hexDigitValue(c) < 0) return fail(kBadDword);
             number = number * 16 + static_cast<uint32_t>(encoding::hexDigitValue(c));
         }
-        for (int i = 0; i < 4; ++i) data += static_cast<char>((number >> (8 * i)) & 0xff);
+        encoding::appendLittleEndian(data, number, 4);
         return std::nullopt;
     }
 

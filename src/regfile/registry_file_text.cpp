@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "encoding/little_endian.h"
 #include "encoding/windows_1252.h"
 
 namespace regfile {
@@ -11,9 +12,7 @@ std::string utf16FromAnsi(std::string_view ansi) {
     std::string bytes;
     bytes.reserve(ansi.size() * 2);
     for (char c : ansi) {
-        const char32_t unit = encoding::windows1252Character(c);  // all in the basic plane
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
+        encoding::appendLittleEndian(bytes, encoding::windows1252Character(c), 2);  // all in the basic plane
     }
     return bytes;
 }
@@ -29,10 +28,7 @@ std::string ansiFromUtf16(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size() / 2 + 1);
     const size_t units = bytes.size() / 2;
-    auto unit = [&](size_t i) {
-        return static_cast<uint32_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                     (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    };
+    auto unit = [&](size_t i) { return static_cast<uint32_t>(encoding::littleEndianValue(bytes.substr(2 * i, 2))); };
     for (size_t i = 0; i < units; ++i) {
         const uint32_t first = unit(i);
         if (first >= 0xD800 && first <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {

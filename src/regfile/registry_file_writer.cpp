@@ -1,6 +1,8 @@
 // Writing REGEDIT text in both forms, and the root names both directions share.
 #include <cctype>
 
+#include "encoding/hex_digits.h"
+#include "encoding/little_endian.h"
 #include "regfile/registry_file.h"
 #include "regfile/registry_file_text.h"
 
@@ -14,7 +16,6 @@ constexpr char kCurrentUser[] = "HKEY_CURRENT_USER";
 constexpr char kLocalMachine[] = "HKEY_LOCAL_MACHINE";
 // The registry editors fold hex lists so that no line passes 80 characters.
 constexpr size_t kFoldColumn = 76;
-constexpr char kHexDigits[] = "0123456789abcdef";
 
 std::string quoted(std::string_view text) {
     std::string result = "\"";
@@ -37,21 +38,12 @@ bool quotable(std::string_view data) {
            data.find_first_of("\r\n") == std::string_view::npos;
 }
 
-std::string hexNumber(uint32_t number, size_t width) {
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), kHexDigits[number & 15]);
-        number >>= 4;
-    } while (number != 0 || digits.size() < width);
-    return digits;
-}
-
 std::string hexList(std::string line, std::string_view data) {
     std::string result;
     for (size_t i = 0; i < data.size(); ++i) {
         const auto byte = static_cast<unsigned char>(data[i]);
-        line += kHexDigits[byte >> 4];
-        line += kHexDigits[byte & 15];
+        line += encoding::hexDigit(byte >> 4, encoding::HexLetters::lower);
+        line += encoding::hexDigit(byte, encoding::HexLetters::lower);
         if (i + 1 == data.size()) break;
         line += ',';
         if (line.size() >= kFoldColumn) {
@@ -92,12 +84,11 @@ std::string regFileValueLines(std::string_view name, uint32_t type, std::string_
     const std::string head = (name.empty() ? std::string("@") : quoted(name)) + "=";
     if (type == kRegSz && quotable(data)) return head + quoted(data.substr(0, data.size() - 1)) + "\n";
     if (type == kRegDword && data.size() == 4) {
-        uint32_t number = 0;
-        for (size_t i = 0; i < 4; ++i) number |= uint32_t(static_cast<unsigned char>(data[i])) << (8 * i);
-        return head + "dword:" + hexNumber(number, 8) + "\n";
+        return head +
+               "dword:" + encoding::hexNumber(encoding::littleEndianValue(data), encoding::HexLetters::lower, 8) + "\n";
     }
     if (type == kRegBinary) return hexList(head + "hex:", data);
-    const std::string list = head + "hex(" + hexNumber(type, 1) + "):";
+    const std::string list = head + "hex(" + encoding::hexNumber(type, encoding::HexLetters::lower) + "):";
     if (format == RegFileFormat::Unicode && (type == kRegSz || type == kRegExpandSz || type == kRegMultiSz))
         return hexList(list, utf16FromAnsi(data));
     return hexList(list, data);

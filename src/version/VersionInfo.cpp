@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "encoding/hex_digits.h"
+#include "encoding/little_endian.h"
 #include "globals/TextRoutines.h"
 #include "platform/files.h"
 #include "platform/version_resource.h"
@@ -41,14 +43,9 @@ struct FixedFileInfo {
     uint32_t fileFlags;
 };
 
-uint32_t readU32(const std::vector<uint8_t>& Bytes, size_t Offset) {
-    return static_cast<uint32_t>(Bytes[Offset]) | static_cast<uint32_t>(Bytes[Offset + 1]) << 8 |
-           static_cast<uint32_t>(Bytes[Offset + 2]) << 16 | static_cast<uint32_t>(Bytes[Offset + 3]) << 24;
-}
+uint32_t readU32(const std::vector<uint8_t>& Bytes, size_t Offset) { return encoding::littleEndian32(&Bytes[Offset]); }
 
-uint16_t readU16(const std::vector<uint8_t>& Bytes, size_t Offset) {
-    return static_cast<uint16_t>(Bytes[Offset] | Bytes[Offset + 1] << 8);
-}
+uint16_t readU16(const std::vector<uint8_t>& Bytes, size_t Offset) { return encoding::littleEndian16(&Bytes[Offset]); }
 
 // The fixed part counts only when the service returns all of it: a shorter value holds no file
 // version or flags to read.
@@ -65,12 +62,7 @@ std::string textOf(const std::vector<uint8_t>& Value) {
 }
 
 // "%.4x": four lowercase hexadecimal digits, all a 16-bit number needs.
-std::string hex4(uint16_t Number) {
-    constexpr char kDigits[] = "0123456789abcdef";
-    std::string Text(4, '0');
-    for (size_t i = 0; i < 4; ++i) Text[3 - i] = kDigits[(Number >> (4 * i)) & 0xF];
-    return Text;
-}
+std::string hex4(uint16_t Number) { return encoding::hexNumber(Number, encoding::HexLetters::lower, 4); }
 
 // "\StringFileInfo\<language><code page>\", built by appending: GCC 12 warns wrongly about a
 // chain of concatenations here.

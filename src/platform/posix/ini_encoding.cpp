@@ -1,6 +1,7 @@
 // POSIX side: initialisation-file text kept in UTF-16LE or in 8 bits.
 #include "platform/posix/ini_encoding.h"
 
+#include "encoding/little_endian.h"
 #include "encoding/windows_1252.h"
 
 namespace platform::posix {
@@ -18,8 +19,7 @@ std::string textOfFile(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size() / 2);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto unit =
-            static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+        const auto unit = static_cast<char16_t>(encoding::littleEndianValue(bytes.substr(i, 2)));
         // One byte for each unit, as Windows' conversion gives it: the look-alike of a character
         // the code page lacks ("a" for U+0101), else "?".
         text += encoding::windows1252ByteOrBestFit(unit);
@@ -35,9 +35,7 @@ std::string fileAfterEdit(std::string_view bytes, const ini::IniText& text) {
     std::string result(bytes.substr(0, begin));
     result.reserve(bytes.size() + 2 * edit.inserted.size());
     for (const char byte : edit.inserted) {
-        const char32_t unit = encoding::windows1252Character(byte);
-        result += static_cast<char>(unit & 0xFF);
-        result += static_cast<char>(unit >> 8);
+        encoding::appendLittleEndian(result, encoding::windows1252Character(byte), 2);
     }
     result.append(bytes.substr(end));
     return result;

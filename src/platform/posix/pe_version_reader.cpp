@@ -2,6 +2,7 @@
 // bytes is checked against the bytes before use; nothing read is trusted to be consistent.
 #include "platform/posix/pe_version_reader.h"
 
+#include "encoding/little_endian.h"
 #include "encoding/windows_1252.h"
 
 namespace platform::pe_version {
@@ -38,12 +39,11 @@ struct Reader {
     bool has(uint64_t offset, uint64_t size) const { return offset <= bytes.size() && size <= bytes.size() - offset; }
     std::optional<uint16_t> u16(uint64_t offset) const {
         if (!has(offset, 2)) return std::nullopt;
-        return static_cast<uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
+        return encoding::littleEndian16(&bytes[offset]);
     }
     std::optional<uint32_t> u32(uint64_t offset) const {
-        const auto low = u16(offset), high = u16(offset + 2);
-        if (!low || !high) return std::nullopt;
-        return static_cast<uint32_t>(*low | static_cast<uint32_t>(*high) << 16);
+        if (!has(offset, 4)) return std::nullopt;
+        return encoding::littleEndian32(&bytes[offset]);
     }
 };
 

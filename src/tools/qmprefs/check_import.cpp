@@ -33,8 +33,8 @@ std::vector<std::string> valueWarnings(const TImportValue& Value) {
 // assessment sees the registry just before its own write.
 class TReportingReceiver : public TImportReceiver {
 public:
-    TReportingReceiver(TPrefsReport& Report, TImportReceiver* Store, const size_t& Boxes)
-        : report_(Report), store_(Store), boxes_(Boxes) {}
+    TReportingReceiver(TPrefsReport& Report, const TConfigBase& Rules, TImportReceiver* Store, const size_t& Boxes)
+        : report_(Report), store_(Store), boxes_(Boxes), comparer_(Rules) {}
 
     bool openKey(cfgDataScope Scope, const std::string& Key) override {
         if (!comparer_.openKey(Scope, Key)) {
@@ -136,7 +136,7 @@ int run(const TImportOptions& Options, bool Importing, std::ostream& Out, std::o
     if (Options.atomic) {
         if (const std::string Refusal = Batch.begin(); !Refusal.empty()) return refuse(Report, Err, Refusal);
     }
-    TReportingReceiver Receiver(Report, Importing ? &StoreReceiver : nullptr, Boxes.count);
+    TReportingReceiver Receiver(Report, Store, Importing ? &StoreReceiver : nullptr, Boxes.count);
     const TImportResult Result = readPrefsXML(Options.fileName, Receiver, platform::logicalDrives());
     if (Result.outcome != TImportOutcome::Imported) return refuse(Report, Err, Result.message);
     if (!Receiver.hiveError.empty()) return refuse(Report, Err, Receiver.hiveError);

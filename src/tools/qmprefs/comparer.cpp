@@ -6,10 +6,12 @@
 #include <exception>
 #include <utility>
 
+#include "encoding/hex_digits.h"
+#include "encoding/little_endian.h"
 #include "import/ImportRules.h"
 #include "platform/error_codes.h"
 #include "prefs/ConfigCommon.h"
-#include "prefs/RegistryHandle.h"
+#include "prefs/RegistryRules.h"
 
 namespace reg = platform::registry;
 
@@ -46,21 +48,13 @@ std::optional<reg::Value> valueIn(const reg::Key& Key, const std::string& Name) 
     return Found;
 }
 
-std::string dwordBytes(uint32_t Value) {
-    std::string Bytes(4, '\0');
-    for (size_t i = 0; i < 4; ++i) Bytes[i] = static_cast<char>(Value >> (8 * i) & 0xFF);
-    return Bytes;
-}
-
-// The registry back end's "differs from the machine's value", which decodes the machine's value
-// the way the write's own type reads it (and fails the write for a value of another type).
-bool differsFromMachine(const TImportValue& Value, const reg::Value& Machine) {
+// The store's typed write for a value the rules write.
+PrefWrite prefWriteOf(const TImportValue& Value) {
     switch (Value.action) {
-        case TImportAction::WriteInteger: return decodeInteger(Value.name, Machine) != Value.integer;
-        case TImportAction::WriteBoolean: return decodeBool(Value.name, Machine) != (Value.integer != 0);
-        case TImportAction::WriteString: return decodeString(Value.name, Machine) != Value.data;
-        case TImportAction::WriteBinary: return binaryBytes(Value.name, Machine) != Value.data;
-        default: return true;
+        case TImportAction::WriteBoolean: return {PrefWriteKind::boolean, Value.integer != 0 ? 1 : 0, {}};
+        case TImportAction::WriteString: return {PrefWriteKind::string, 0, Value.data};
+        case TImportAction::WriteBinary: return {PrefWriteKind::binary, 0, Value.data};
+        default: return {PrefWriteKind::integer, Value.integer, {}};
     }
 }
 
@@ -82,15 +76,16 @@ bool TPrefsComparer::openKey(cfgDataScope Scope, const std::string& Key) {
     user_.close();
     machine_.close();
     error_.clear();
-    machineMode_ = Scope == cfgPerMachine && machineWritable(Path);
-    fallBack_ = Scope == cfgPerMachine && !machineMode_;
+    const bool WantsMachine = wantsMachineStorage(Scope, store_.UseMachineSettings);
+    machineMode_ = WantsMachine && machineWritable(Path);
+    fallBack_ = WantsMachine && !machineMode_;
     if (Scope == cfgPerMachine) machineProductMissing_ = false;
     for (const auto& [Root, Slot] :
          {std::pair{reg::Root::LocalMachine, &machine_}, std::pair{reg::Root::CurrentUser, &user_}}) {
         if (Root == reg::Root::CurrentUser && machineMode_) break;
         if (Root == reg::Root::LocalMachine && machineProductMissing_) continue;
         const platform::Status Status = openForReading(Root, Path, *Slot);
-        if (!Status.ok() && hiveUnreadable(Status.error)) {
+        if (!Status.ok() && hiveUnusable(Status.error)) {
             error_ = hiveUnreadableText(Root, Status.error);
             return false;
         }
@@ -124,33 +119,33 @@ TAssessment TPrefsComparer::assess(const TImportValue& Value) const {
         Result.reason = skipReasonText(Value);
         return Result;
     }
-    Result.newValue = storedForm(Value);
-    if (machineMode_) {
-        compare(Result, valueIn(machine_, Value.name));
-        return Result;
-    }
-
-    std::optional<reg::Value> Mine = valueIn(user_, Value.name);
+    // The store writes and deletes in one layer: the machine's in machine mode, else the user's.
+    std::optional<reg::Value> Mine = valueIn(machineMode_ ? machine_ : user_, Value.name);
     if (Value.action == TImportAction::DeleteValue) {
         Result.verdict = Mine ? TVerdict::Delete : TVerdict::Same;
         Result.oldValue = std::move(Mine);
         return Result;
     }
-    if (Mine) {
+    const PrefWrite Write = prefWriteOf(Value);
+    Result.newValue = storedForm(Write);
+    if (machineMode_) {
         compare(Result, std::move(Mine));
         return Result;
     }
-    std::optional<reg::Value> Theirs = valueIn(machine_, Value.name);
-    if (!Theirs) {
-        compare(Result, std::nullopt);
-        return Result;
-    }
+    std::optional<reg::Value> Theirs;
     try {
-        // Where the machine's layer already holds this very value, the user's layer takes nothing.
-        if (differsFromMachine(Value, *Theirs)) {
-            compare(Result, std::nullopt);
+        const bool UserTakes = userLayerTakes(
+            Value.name, Write, store_.ForceUserStrings,
+            [&] {
+                Theirs = valueIn(machine_, Value.name);
+                return Theirs;
+            },
+            [&] { return Mine.has_value(); });
+        if (UserTakes) {
+            compare(Result, std::move(Mine));
             return Result;
         }
+        // Where the machine's layer already holds this very value, the user's layer takes nothing.
         Result.verdict = TVerdict::Same;
         Result.hive = kMachineHive;
         Result.oldValue = std::move(Theirs);
@@ -165,9 +160,9 @@ TAssessment TPrefsComparer::assess(const TImportValue& Value) const {
 reg::Value storedForm(const TImportValue& Value) {
     switch (Value.action) {
         case TImportAction::WriteInteger:
-        case TImportAction::WriteBoolean: return {reg::kRegDword, dwordBytes(static_cast<uint32_t>(Value.integer))};
-        case TImportAction::WriteString: return {reg::kRegSz, Value.data + '\0'};
-        case TImportAction::WriteBinary: return {reg::kRegBinary, Value.data};
+        case TImportAction::WriteBoolean:
+        case TImportAction::WriteString:
+        case TImportAction::WriteBinary: return storedForm(prefWriteOf(Value));
         default: return {};
     }
 }
@@ -189,8 +184,7 @@ std::string displayValue(const reg::Value& Value, size_t ShownBytes) {
 
 void appendDisplayValue(std::string& Text, const reg::Value& Value, size_t ShownBytes) {
     if (Value.type == reg::kRegDword && Value.data.size() == 4) {
-        uint32_t Number = 0;
-        for (size_t i = 4; i-- > 0;) Number = Number << 8 | static_cast<unsigned char>(Value.data[i]);
+        const auto Number = static_cast<uint32_t>(encoding::littleEndianValue(Value.data));
         char Digits[16];
         const std::to_chars_result End = std::to_chars(Digits, Digits + sizeof Digits, static_cast<int32_t>(Number));
         Text.append(Digits, End.ptr);
@@ -202,18 +196,12 @@ void appendDisplayValue(std::string& Text, const reg::Value& Value, size_t Shown
         Text += '"';
         return;
     }
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     const size_t Shown = ShownBytes == 0 ? Value.data.size() : std::min(ShownBytes, Value.data.size());
     if (Shown == 0) {
         Text += "(empty)";
         return;
     }
-    const size_t Start = Text.size();
-    Text.resize(Start + 2 * Shown);
-    for (size_t i = 0; i < Shown; ++i) {
-        Text[Start + 2 * i] = kDigits[static_cast<unsigned char>(Value.data[i]) >> 4];
-        Text[Start + 2 * i + 1] = kDigits[static_cast<unsigned char>(Value.data[i]) & 15];
-    }
+    encoding::appendHexBytes(Text, std::string_view(Value.data).substr(0, Shown), encoding::HexLetters::upper);
     if (Shown < Value.data.size()) {
         Text += "... (";
         Text += std::to_string(Value.data.size());
@@ -232,10 +220,6 @@ std::string skipReasonText(const TImportValue& Value) {
         case TSkipReason::None: break;
     }
     return {};
-}
-
-bool hiveUnreadable(uint32_t Error) {
-    return Error == platform::kErrorBadDb || Error == platform::kErrorRegistryCorrupt;
 }
 
 std::string hiveUnreadableText(reg::Root Root, uint32_t Error) {

@@ -1,8 +1,7 @@
 // qmprefs' comparer: what the store would do with one imported value, read from the registry
-// without writing anything. It follows the registry back end's rules: a machine-scope value goes
-// to the machine's hive when the user may write there and to the user's otherwise; the user's
-// layer takes a value it has, one the machine's layer lacks, and one that differs from the
-// machine's.
+// without writing anything. It decides through the registry back end's own rules
+// (prefs/RegistryRules.h): a machine-scope value goes to the machine's hive when the user may
+// write there and to the user's otherwise, and the layered write rule says which layer takes it.
 #pragma once
 
 #include <optional>
@@ -23,6 +22,10 @@ struct TAssessment {
 
 class TPrefsComparer {
 public:
+    // The comparer weighs writes with the store's own switches (which text goes to the user's
+    // layer, whether every scope is stored machine-wide), read at each open and assessment.
+    explicit TPrefsComparer(const TConfigBase& Store) : store_(Store) {}
+
     // Opens Key (a path below both roots) for reading in the scope's layers. False, with the
     // registry's error text in hiveError, when a hive cannot be read at all.
     bool openKey(cfgDataScope Scope, const std::string& Key);
@@ -39,6 +42,7 @@ private:
 
     // The machine's product key was missing at the last look; only a machine-scope open, after
     // which the store may have made it, looks again.
+    const TConfigBase& store_;
     bool machineProductMissing_ = false;
     platform::registry::Key productUser_;
     platform::registry::Key productMachine_;
@@ -61,8 +65,6 @@ void appendDisplayValue(std::string& Text, const platform::registry::Value& Valu
 std::string typeName(uint32_t Type);
 // The complaint about a hive that cannot be read at all, for messages.
 std::string hiveUnreadableText(platform::registry::Root Root, uint32_t Error);
-// Whether a registry error means that the hive itself cannot be read.
-bool hiveUnreadable(uint32_t Error);
 
 // Why the rules skip a value.
 std::string skipReasonText(const TImportValue& Value);

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "prefs/ConfigCommon.h"
+#include "prefs/RegistryRules.h"
 #include "tools/qmprefs/comparer.h"
 
 namespace reg = platform::registry;
@@ -104,7 +105,7 @@ std::string unreadableHive() {
     for (const reg::Root Root : {reg::Root::CurrentUser, reg::Root::LocalMachine}) {
         reg::Key Product;
         const platform::Status Status = reg::openKey(reg::Key(Root), ProductKey, reg::kKeyRead, Product);
-        if (hiveUnreadable(Status.error)) return hiveUnreadableText(Root, Status.error);
+        if (hiveUnusable(Status.error)) return hiveUnreadableText(Root, Status.error);
     }
     return {};
 }

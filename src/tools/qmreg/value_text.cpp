@@ -1,6 +1,8 @@
 // Value types and data on qmreg's command line and in its query output, in reg's forms.
 #include <cctype>
 
+#include "encoding/hex_digits.h"
+#include "encoding/little_endian.h"
 #include "tools/qmreg/qmreg.h"
 
 namespace reg = platform::registry;
@@ -31,41 +33,10 @@ constexpr TypeName kTypeNames[] = {
     {kRegQword, "REG_QWORD", true},
 };
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 // reg writes the texts of a list separated by the two characters \0.
 constexpr std::string_view kListSeparator = "\\0";
 
-std::string hexNumber(uint64_t number) {
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>(std::tolower(kHexDigits[number & 15])));
-        number >>= 4;
-    } while (number != 0);
-    return "0x" + digits;
-}
-
-uint64_t littleEndian(std::string_view bytes) {
-    uint64_t number = 0;
-    for (size_t i = bytes.size(); i-- > 0;) number = (number << 8) | static_cast<unsigned char>(bytes[i]);
-    return number;
-}
-
-std::string hexBytes(std::string_view data) {
-    std::string text;
-    for (char c : data) {
-        const auto byte = static_cast<unsigned char>(c);
-        text += kHexDigits[byte >> 4];
-        text += kHexDigits[byte & 15];
-    }
-    return text;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+std::string hexNumber(uint64_t number) { return "0x" + encoding::hexNumber(number, encoding::HexLetters::lower); }
 
 // A decimal number, or a hexadecimal one after "0x", no larger than `largest`.
 std::optional<uint64_t> number(std::string_view text, uint64_t largest) {
@@ -77,7 +48,7 @@ std::optional<uint64_t> number(std::string_view text, uint64_t largest) {
     if (text.empty()) return std::nullopt;
     uint64_t value = 0;
     for (char c : text) {
-        const int digit = hexDigit(c);
+        const int digit = encoding::hexDigitValue(c);
         if (digit < 0 || static_cast<unsigned>(digit) >= base) return std::nullopt;
         if (value > (largest - static_cast<unsigned>(digit)) / base) return std::nullopt;
         value = value * base + static_cast<unsigned>(digit);
@@ -87,7 +58,7 @@ std::optional<uint64_t> number(std::string_view text, uint64_t largest) {
 
 std::string littleEndianBytes(uint64_t value, size_t size) {
     std::string bytes;
-    for (size_t i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    encoding::appendLittleEndian(bytes, value, size);
     return bytes;
 }
 
@@ -125,20 +96,20 @@ std::string dataText(uint32_t type, std::string_view data) {
             return text;
         }
         case reg::kRegDword:
-            if (data.size() == 4) return hexNumber(littleEndian(data));
+            if (data.size() == 4) return hexNumber(encoding::littleEndianValue(data));
             break;
         case kRegDwordBigEndian:
             if (data.size() == 4) {
                 const std::string reversed(data.rbegin(), data.rend());
-                return hexNumber(littleEndian(reversed));
+                return hexNumber(encoding::littleEndianValue(reversed));
             }
             break;
         case kRegQword:
-            if (data.size() == 8) return hexNumber(littleEndian(data));
+            if (data.size() == 8) return hexNumber(encoding::littleEndianValue(data));
             break;
         default: break;
     }
-    return hexBytes(data);
+    return encoding::hexBytes(data, encoding::HexLetters::upper);
 }
 
 std::optional<std::string> parseData(uint32_t type, std::string_view text, std::string& error) {
@@ -173,8 +144,10 @@ std::optional<std::string> parseData(uint32_t type, std::string_view text, std::
         }
         default: {
             std::string data;
-            for (size_t i = 0; i + 1 < text.size() && hexDigit(text[i]) >= 0 && hexDigit(text[i + 1]) >= 0; i += 2)
-                data += static_cast<char>(hexDigit(text[i]) * 16 + hexDigit(text[i + 1]));
+            for (size_t i = 0; i + 1 < text.size() && encoding::hexDigitValue(text[i]) >= 0 &&
+                               encoding::hexDigitValue(text[i + 1]) >= 0;
+                 i += 2)
+                data += static_cast<char>(encoding::hexDigitValue(text[i]) * 16 + encoding::hexDigitValue(text[i + 1]));
             if (data.size() * 2 == text.size()) return data;
             error = typeName(type) + " data is pairs of hexadecimal digits, such as 0a1b2c";
             return std::nullopt;

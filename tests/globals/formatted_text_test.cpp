@@ -1,10 +1,10 @@
-// The registry back end's message texts: the argument takes the place of the first placeholder,
-// and a text without one is kept as it is instead of failing the report it belongs to.
+// Message formats: the argument takes the place of the first placeholder, and a text without one
+// is kept as it is instead of failing the report it belongs to.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "prefs/RegistryHandle.h"
+#include "globals/TextRoutines.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ struct Row {
     std::string expected;
 };
 
-TEST(RegistryMessages, TheArgumentTakesThePlaceOfTheFirstPlaceholderOnly) {
+TEST(FormattedText, TheArgumentTakesThePlaceOfTheFirstPlaceholderOnly) {
     const Row rows[] = {
         {"a value name", "Failed to set data for '%s'", "Count", "%s", "Failed to set data for 'Count'"},
         {"an empty value name", "Invalid data type for '%s'", "", "%s", "Invalid data type for ''"},
