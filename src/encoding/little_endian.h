@@ -27,8 +27,13 @@ constexpr uint32_t littleEndian32(const unsigned char* bytes) {
 }
 
 // Appends the count lowest bytes of value, lowest first.
+// The bytes go in with one append: this runs for every number value an import writes.
 inline void appendLittleEndian(std::string& bytes, uint64_t value, size_t count) {
-    for (size_t i = 0; i < count; ++i) bytes += static_cast<char>(i < 8 ? value >> (8 * i) & 0xFF : 0);
+    char low[8];
+    const size_t stored = count < 8 ? count : 8;
+    for (size_t i = 0; i < stored; ++i) low[i] = static_cast<char>(value >> (8 * i) & 0xFF);
+    bytes.append(low, stored);
+    if (count > stored) bytes.append(count - stored, '\0');
 }
 
 }  // namespace encoding
