@@ -5,7 +5,6 @@
 #include <array>
 #include <exception>
 #include <optional>
-#include <stdexcept>
 
 #include "globals/PathTokens.h"
 #include "globals/TextRoutines.h"
@@ -211,6 +210,21 @@ std::string failureText(const std::string& Error, const std::string& FileName) {
     return std::string(kErrorHead) + "\r\n" + Error + "\r\n\r\n" + kFileNameLabel + FileName;
 }
 
+// Loads, checks and walks the document; a file that cannot be read or is not ours is the result.
+TImportResult readDocument(const std::string& FileName, TImportReceiver& Receiver, uint32_t LogicalDrives) {
+    platform::XmlDocument Document;
+    if (!Document.load(FileName).ok())
+        return {TImportOutcome::Failed, failureText(Document.errorDescription(), FileName)};
+    if (!Document.hasDocumentType()) return {TImportOutcome::Failed, failureText(kNoDocumentType, FileName)};
+    if (const std::string Owner = foreignOwner(Document); !Owner.empty()) {
+        const std::string Shown = ReplaceAll(ReplaceAll(Owner, kOwnerSuffix, ""), "_", " ");
+        return {TImportOutcome::Refused, kBelongsTo + Shown + "\r\n" + kNotCompatibleWith + AppProductName + "."};
+    }
+    TPrefsImport Import(Receiver, LogicalDrives);
+    Import.ImportRootChildren(Document.documentElement());
+    return {};
+}
+
 }  // namespace
 
 std::string unquotedFileName(const std::string& FileName) {
@@ -227,26 +241,13 @@ std::string unquotedFileName(const std::string& FileName) {
 }
 
 TImportResult readPrefsXML(const std::string& FileName, TImportReceiver& Receiver, uint32_t LogicalDrives) {
-    TImportResult Result;
+    // Whatever is raised while the file is loaded or walked (the parser or the tree running out of
+    // memory, a receiver's own failure) ends the import where it stands, as a failure of the file.
     try {
-        TPrefsImport Import(Receiver, LogicalDrives);
-        platform::XmlDocument Document;
-        if (!Document.load(FileName).ok()) throw std::runtime_error(Document.errorDescription());
-        if (!Document.hasDocumentType()) throw std::runtime_error(kNoDocumentType);
-
-        const std::string Owner = foreignOwner(Document);
-        if (!Owner.empty()) {
-            const std::string Shown = ReplaceAll(ReplaceAll(Owner, kOwnerSuffix, ""), "_", " ");
-            Result.outcome = TImportOutcome::Refused;
-            Result.message = kBelongsTo + Shown + "\r\n" + kNotCompatibleWith + AppProductName + ".";
-            return Result;
-        }
-        Import.ImportRootChildren(Document.documentElement());
+        return readDocument(FileName, Receiver, LogicalDrives);
     } catch (const std::exception& Error) {
-        Result.outcome = TImportOutcome::Failed;
-        Result.message = failureText(Error.what(), FileName);
+        return {TImportOutcome::Failed, failureText(Error.what(), FileName)};
     }
-    return Result;
 }
 
 std::string binaryTooLargeText(const TImportValue& Value) {

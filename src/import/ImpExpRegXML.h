@@ -37,7 +37,9 @@ struct TImportResult {
 
 // Reads the file (a name in the system's syntax, without quotes) with the import's rules and hands
 // every value element to Receiver, in document order. The whole document is read before the first
-// value is handed on. LogicalDrives is the mask of the drives a listed path may name.
+// value is handed on. LogicalDrives is the mask of the drives a listed path may name. Nothing is
+// raised and nothing shown: a file that cannot be read, one that is refused, and an error raised
+// by the walk or by Receiver (which ends the walk there) come back as the outcome and its message.
 TImportResult readPrefsXML(const std::string& FileName, TImportReceiver& Receiver, uint32_t LogicalDrives);
 
 // The message for a binary value over the size limit.

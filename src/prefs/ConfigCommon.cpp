@@ -2,6 +2,7 @@
 #include "prefs/ConfigCommon.h"
 
 #include <exception>
+#include <optional>
 
 #include "globals/PathTokens.h"
 #include "globals/TextRoutines.h"
@@ -10,7 +11,6 @@
 #include "platform/ini_file.h"
 #include "prefs/PrefsLocationRtns.h"
 #include "prefs/RegistryHandle.h"
-#include "prefs/StoreError.h"
 
 namespace {
 
@@ -50,16 +50,23 @@ void showStoreError(const std::string& Text, const std::string& Caption, platfor
     platform::showMessageBox(Text, Caption, kStoreMessageStyle, Owner);
 }
 
-// Runs one write or delete: an empty entry is the operation's not-open error, and every error
-// becomes the operation's message box and the failure result.
+void showOperationError(const OperationTexts& Texts, const std::string& Message) {
+    showStoreError(Texts.prefix + Message, std::string(AppExeName) + Texts.captionSuffix, platform::BoxOwner::None);
+}
+
+// Runs one write or delete: an empty entry fails with the operation's not-open text, an error the
+// entry raises with its own message; either becomes the operation's message box and the failure
+// result.
 template <class Entry, class Result, class Call>
 Result runOperation(const OperationTexts& Texts, const Entry& TableEntry, Result OnFailure, Call&& Invoke) {
+    if (!TableEntry) {
+        showOperationError(Texts, Texts.notOpen);
+        return OnFailure;
+    }
     try {
-        if (!TableEntry) throw EStoreError(Texts.notOpen);
         return Invoke();
     } catch (const std::exception& Error) {
-        showStoreError(Texts.prefix + messageOf(Error), std::string(AppExeName) + Texts.captionSuffix,
-                       platform::BoxOwner::None);
+        showOperationError(Texts, messageOf(Error));
     }
     return OnFailure;
 }
@@ -140,12 +147,19 @@ bool TConfigBase::OpenPref(cfgDataScope Scope, const std::string& Key, bool CanC
 }
 
 void TConfigBase::ClosePref() {
-    try {
-        if (!Operations.Close) throw EStoreError(kClosePrefNotOpen);
-        Operations.Close();
-        Operations = TPrefOperations{};
-    } catch (const std::exception& Error) {
-        std::string Text = kClosePrefPrefix + messageOf(Error);
+    std::optional<std::string> Failure;
+    if (!Operations.Close) {
+        Failure = kClosePrefNotOpen;
+    } else {
+        try {
+            Operations.Close();
+            Operations = TPrefOperations{};
+        } catch (const std::exception& Error) {
+            Failure = messageOf(Error);
+        }
+    }
+    if (Failure) {
+        std::string Text = kClosePrefPrefix + *Failure;
         if (!ErrorContext.empty()) Text += "\r\n" + ErrorContext;
         showStoreError(Text, std::string(AppExeName) + kClosePrefCaptionSuffix, platform::BoxOwner::None);
     }

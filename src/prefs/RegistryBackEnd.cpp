@@ -13,11 +13,12 @@ namespace {
 
 constexpr char kHiveUnreadable[] = "The registry hive %s is damaged or is not a registry hive (error %u).";
 
-// An open that failed because the hive itself cannot be used says so, instead of passing for a
-// missing key.
-bool opened(const TRegistryHandle& Handle, bool Result) {
-    const uint32_t Error = Handle.LastOpenError();
-    if (Result || !hiveUnusable(Error)) return Result;
+// The back end's answer to one open of a layer: whether the key is open. A hive that cannot be
+// used at all raises the store's error, naming the hive, instead of passing for a missing key.
+bool opened(const TRegistryHandle& Handle, platform::Status Result) {
+    if (Result.ok()) return true;
+    const uint32_t Error = Result.error;
+    if (!hiveUnusable(Error)) return false;
     std::string Location = platform::registry::hiveLocation(Handle.RootKey());
     Location = Location.empty() ? std::string(Handle.RootKey() == TRegistryRoot::LocalMachine ? "HKEY_LOCAL_MACHINE"
                                                                                               : "HKEY_CURRENT_USER")
@@ -43,7 +44,7 @@ bool TConfigBase::OpenPref_Registry(cfgDataScope Scope, const std::string& Key, 
     if (MachineMode) {
         TRegistryHandle& Machine = handleIn(Reg, TRegistryRoot::LocalMachine);
         fillSingleLayerEntries(*this, true);
-        return opened(Machine, ReadOnly ? Machine.OpenKeyReadOnly(Key) : Machine.OpenKey(Key, CanCreate));
+        return opened(Machine, ReadOnly ? Machine.openReadOnly(Key) : Machine.open(Key, CanCreate));
     }
 
     TRegistryHandle& Machine = handleIn(Reg, TRegistryRoot::LocalMachine);
@@ -51,8 +52,8 @@ bool TConfigBase::OpenPref_Registry(cfgDataScope Scope, const std::string& Key, 
     fillLayeredEntries(*this);
     // A machine key that is missing leaves the machine layer empty; a machine hive that cannot be
     // used is reported like the user's.
-    (void)opened(Machine, Machine.OpenKeyReadOnly(Key));
-    return opened(User, ReadOnly ? User.OpenKeyReadOnly(Key) : User.OpenKey(Key, CanCreate));
+    (void)opened(Machine, Machine.openReadOnly(Key));
+    return opened(User, ReadOnly ? User.openReadOnly(Key) : User.open(Key, CanCreate));
 }
 
 bool TConfigBase::OpenPref_RegistryDirect(cfgDataScope Scope, const std::string& Key, bool CanCreate) {
@@ -61,5 +62,5 @@ bool TConfigBase::OpenPref_RegistryDirect(cfgDataScope Scope, const std::string&
     fillSingleLayerEntries(*this, false);
     TRegistryHandle& Only =
         handleIn(Reg, MachineWide && Scope == cfgPerMachine ? TRegistryRoot::LocalMachine : TRegistryRoot::CurrentUser);
-    return opened(Only, Only.OpenKey(Key, CanCreate));
+    return opened(Only, Only.open(Key, CanCreate));
 }

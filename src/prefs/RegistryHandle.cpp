@@ -117,34 +117,33 @@ const reg::Key& TRegistryHandle::Base(const std::string& Key, std::string& Relat
     return current_.isOpen() ? current_ : rootHandle_;
 }
 
-bool TRegistryHandle::OpenKey(const std::string& Key, bool CanCreate) {
+platform::Status TRegistryHandle::open(const std::string& Key, bool CanCreate) {
     std::string Relative;
     const reg::Key& From = Base(Key, Relative);
     reg::Key Opened;
     const platform::Status Result = CanCreate && !Key.empty() ? reg::createKey(From, Relative, access_, Opened)
                                                               : reg::openKey(From, Relative, access_, Opened);
-    lastOpenError_ = Result.error;
-    if (!Result.ok()) return false;
-    current_ = std::move(Opened);
-    return true;
+    if (Result.ok()) current_ = std::move(Opened);
+    return Result;
 }
 
-bool TRegistryHandle::OpenKeyReadOnly(const std::string& Key) {
+platform::Status TRegistryHandle::openReadOnly(const std::string& Key) {
     std::string Relative;
     const reg::Key& From = Base(Key, Relative);
+    platform::Status Result;
     for (uint32_t Rights : kReadOnlyRights) {
         const uint32_t Wanted = Rights | (access_ & reg::kKeyWow64Res);
         reg::Key Opened;
-        lastOpenError_ = reg::openKey(From, Relative, Wanted, Opened).error;
-        if (lastOpenError_ == 0) {
+        Result = reg::openKey(From, Relative, Wanted, Opened);
+        if (Result.ok()) {
             access_ = Wanted;
             current_ = std::move(Opened);
-            return true;
+            break;
         }
         // Lesser rights are for a key the user may not read fully; they cannot find a missing one.
-        if (lastOpenError_ == platform::kErrorFileNotFound) break;
+        if (Result.error == platform::kErrorFileNotFound) break;
     }
-    return false;
+    return Result;
 }
 
 void TRegistryHandle::CloseKey() { current_.close(); }

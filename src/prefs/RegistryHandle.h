@@ -25,20 +25,24 @@ public:
     void SetRootKey(TRegistryRoot Root);
 
     bool HasCurrentKey() const { return current_.isOpen(); }
-    // The registry's error number from the last open, 0 after a success.
-    uint32_t LastOpenError() const { return lastOpenError_; }
 
     // A Key starting with a backslash is taken from the root; any other from the current key when
     // there is one, else from the root. A successful open makes the key current (closing the old
-    // one); a failed open leaves everything as it was.
+    // one); a failed open leaves everything as it was and answers the registry's error number
+    // (kErrorFileNotFound for a missing key, kErrorBadDb or kErrorRegistryCorrupt for a hive that
+    // cannot be used at all).
     //
     // With CanCreate and a non-empty Key: opens the key or creates it with its missing parents;
     // otherwise opens an existing key. The handle's access rights apply.
-    bool OpenKey(const std::string& Key, bool CanCreate);
+    [[nodiscard]] platform::Status open(const std::string& Key, bool CanCreate);
     // Tries KEY_READ, then STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS, then
     // KEY_QUERY_VALUE, each with the view bits of the handle's rights; the first that succeeds
-    // becomes the handle's rights. Never creates a key.
-    bool OpenKeyReadOnly(const std::string& Key);
+    // becomes the handle's rights. Never creates a key. A failure answers the last attempt's error.
+    [[nodiscard]] platform::Status openReadOnly(const std::string& Key);
+    // The same two opens answering only whether the key is open, for callers to whom a key that
+    // cannot be opened is simply absent.
+    bool OpenKey(const std::string& Key, bool CanCreate) { return open(Key, CanCreate).ok(); }
+    bool OpenKeyReadOnly(const std::string& Key) { return openReadOnly(Key).ok(); }
     // Closes the current key; every write is already in the registry.
     void CloseKey();
 
@@ -73,7 +77,6 @@ private:
     platform::registry::Key rootHandle_;
     uint32_t access_ = platform::registry::kKeyAllAccess;
     platform::registry::Key current_;
-    uint32_t lastOpenError_ = 0;
 };
 
 // The typed decoding of a value already fetched. A value of another type (or a binary value

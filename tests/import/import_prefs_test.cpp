@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -379,6 +380,32 @@ TEST_F(ImportPrefs, AFileThatVanishedBeforeTheLoad) {
     EXPECT_EQ(text.substr(0, sizeof kErrorHead - 1), kErrorHead);
     EXPECT_EQ(text.substr(text.size() - file.size() - 12), "\r\nFilename: " + file);
     EXPECT_GT(text.size(), sizeof kErrorHead - 1 + file.size() + 14);  // a description stands between
+}
+
+// Hands the values on until the one named Stop, which it refuses by raising an error.
+class GivingUpReceiver : public TImportReceiver {
+public:
+    bool openKey(cfgDataScope, const std::string&) override { return true; }
+    void closeKey() override {}
+    void value(const TImportValue& value) override {
+        seen.push_back(value.name);
+        if (value.name == "Stop") throw std::runtime_error("the receiver gave up");
+    }
+    std::vector<std::string> seen;
+};
+
+TEST_F(ImportPrefs, AnErrorRaisedDuringTheWalkEndsTheReadingAsAFailure) {
+    const std::string file =
+        folder.writeFile("prefs.xml", preferences("<PerUserRoam><Delays><A type=\"integer\">1</A>"
+                                                  "<Stop type=\"integer\">2</Stop><B type=\"integer\">3</B>"
+                                                  "</Delays><Backup><C type=\"integer\">4</C></Backup>"
+                                                  "</PerUserRoam>"));
+    GivingUpReceiver receiver;
+    const TImportResult result = readPrefsXML(file, receiver, platform::logicalDrives());
+    EXPECT_EQ(result.outcome, TImportOutcome::Failed);
+    EXPECT_EQ(result.message, kErrorHead + std::string("the receiver gave up\r\n\r\nFilename: ") + file);
+    EXPECT_EQ(receiver.seen, (std::vector<std::string>{"A", "Stop"}));
+    EXPECT_TRUE(boxes.boxes().empty());  // the caller decides where the message goes
 }
 
 TEST_F(ImportPrefs, QuotedFileNames) {
