@@ -500,7 +500,7 @@ void MarkupScan::markupDeclaration(uint32_t c) {
             // The type's names are passed over; "#REQUIRED" and "#IMPLIED" end a definition
             // without a default, "#FIXED" is followed by one.
             if (c == '#') {
-                declarationWord_ = "#";
+                declarationWord_.assign(1, '#');
             } else if (isLetter(c) && !declarationWord_.empty()) {
                 if (declarationWord_.size() < 10) declarationWord_ += static_cast<char>(c);
             } else {
@@ -514,7 +514,7 @@ void MarkupScan::markupDeclaration(uint32_t c) {
             return;
         case Declaring::ParameterName:
             if (!blank)
-                declarationWord_ = "%";
+                declarationWord_.assign(1, '%');
             else if (!declarationWord_.empty())
                 declaring_ = Declaring::ParameterDefinition;
             return;
