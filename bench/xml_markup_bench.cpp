@@ -72,6 +72,24 @@ std::string namespaceDefaults(size_t size) {
     return text + "</r>";
 }
 
+// The same through an entity: 750 namespace declarations in scope, then references to an element
+// whose 250 attributes are named with the prefix the parser finds last.
+std::string prefixedEntityReferences(size_t size) {
+    std::string text = "<!DOCTYPE r [<!ENTITY e \"<b" + attributes(250, "p0:a", "") + "/>\">]><r" +
+                       attributes(750, "xmlns:p", "urn:x") + ">";
+    while (text.size() < size) text += "&e;";
+    return text + "</r>";
+}
+
+// 750 namespace declarations in scope, then short elements that each get 250 defaults named with
+// the prefix declared first, which the parser finds last.
+std::string prefixedDefaults(size_t size) {
+    std::string text =
+        "<!DOCTYPE r [" + defaultsFor("v", "p0:d", "") + "]><r" + attributes(750, "xmlns:p", "urn:x") + ">";
+    while (text.size() < size) text += "<v/>";
+    return text + "</r>";
+}
+
 // A declaration that names UTF-7 after more blanks than a short look would read, and the markup
 // in it: refused.
 std::string hiddenEncoding(size_t size) {
@@ -103,6 +121,8 @@ BENCHMARK_TEMPLATE(Parse, entityReferences)->Arg(1)->Arg(8)->Unit(benchmark::kMi
 BENCHMARK_TEMPLATE(Parse, attributeDefaults)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Parse, mostAttributesWithDefaults)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Parse, namespaceDefaults)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Parse, prefixedDefaults)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Parse, prefixedEntityReferences)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Parse, oneElement)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Parse, hiddenEncoding)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
