@@ -276,7 +276,9 @@ TEST_F(XmlDocumentContract, MarkupBeyondTheAttributeBoundsIsRefusedBeforeParsing
     const std::string tooMany = "An element has more than 1000 attributes.";
     const std::string tooManyInScope = "More than 1000 namespace declarations are in scope.";
     const std::string subsetTooLarge =
-        "The document type declaration holds more than 250 attribute signs and character references.";
+        "The document type declaration holds more than 250 attribute signs, attribute defaults and character "
+        "references.";
+    const std::string parameterEntity = "The document type declaration declares a parameter entity with a value.";
     const std::string equalsSigns(2000, '=');
     const std::string notRead = "Documents in this encoding are not read: ";
     std::string charReferences;
@@ -285,6 +287,21 @@ TEST_F(XmlDocumentContract, MarkupBeyondTheAttributeBoundsIsRefusedBeforeParsing
     const auto entityAttributes = [](int count) {
         return "<!DOCTYPE r [<!ENTITY e \"<b" + attributes(count) + "/>\">]>\n<r>&e;</r>";
     };
+    // An attribute-list declaration: count attributes of the element type named prefix0, prefix1 ...
+    // each with the given type and default, one to a line.
+    const auto defaults = [](const std::string& type, int count, const std::string& prefix = "d",
+                             const std::string& definition = "CDATA ''") {
+        std::string list = "<!ATTLIST " + type;
+        for (int i = 0; i < count; ++i) list += "\n " + prefix + std::to_string(i) + " " + definition;
+        return list + ">";
+    };
+    const auto withDefaults = [](const std::string& lists, const std::string& content) {
+        return "<!DOCTYPE r [" + lists + "]><r>" + content + "</r>";
+    };
+    const std::string tooManyDefaults = withDefaults(defaults("v", 251), "<v/>");
+    const std::string blanks(600, ' ');
+    std::string lineBreaks;
+    for (int i = 0; i < 300; ++i) lineBreaks += "\r\n";
     struct Case {
         const char* name;
         std::string document;
@@ -330,6 +347,48 @@ TEST_F(XmlDocumentContract, MarkupBeyondTheAttributeBoundsIsRefusedBeforeParsing
         {"an entity whose element has 251 attributes", entityAttributes(251), subsetTooLarge + "\r\nLine 1:"},
         {"an entity of 251 character references", "<!DOCTYPE r [<!ENTITY e '" + charReferences + "'>]><r>&e;</r>",
          subsetTooLarge + "\r\nLine 1:"},
+        // Each element of a type gets every default declared for it, checked against the others.
+        {"250 attribute defaults", withDefaults(defaults("v", 250), "<v/><v/>"), ""},
+        {"251 attribute defaults", tooManyDefaults, subsetTooLarge + "\r\nLine 252:"},
+        {"251 attribute defaults in UTF-16", utf16le(std::u16string(tooManyDefaults.begin(), tooManyDefaults.end())),
+         subsetTooLarge + "\r\nLine 252:"},
+        {"defaults of several element types count together",
+         withDefaults(defaults("v", 200) + defaults("w", 50, "f", "NMTOKEN #FIXED 'x'") + "<!ATTLIST w g (x|y) 'x'>",
+                      ""),
+         subsetTooLarge + "\r\nLine 251:"},
+        {"required and implied attributes have no default",
+         withDefaults(defaults("v", 150, "d", "CDATA #IMPLIED") + defaults("v", 150, "e", "(m|n) #REQUIRED") +
+                          defaults("v", 250, "f"),
+                      "<v/>"),
+         ""},
+        {"declarations in comments and instructions are none",
+         withDefaults("<!--" + defaults("v", 300) + "--><?pi " + defaults("v", 300) + "?>", "<v/>"), ""},
+        {"defaults count among their element's attributes",
+         withDefaults(defaults("v", 10),
+                      "<w" + attributes(995) + "/><v" + attributes(990) + "/>\n<v" + attributes(991) + "/>"),
+         tooMany + "\r\nLine 12:"},
+        {"namespace declarations by default count in scope",
+         withDefaults(defaults("v", 200, "xmlns:d", "CDATA 'urn:x'"),
+                      "<s" + attributes(800, "xmlns:p", "urn:x") + "><v/></s>\n<s" +
+                          attributes(801, "xmlns:p", "urn:x") + "><v/></s>"),
+         tooManyInScope + "\r\nLine 202:"},
+        {"an internal parameter entity",
+         "<!DOCTYPE r [<!ENTITY % d \"&#60;!ATTLIST v d0 CDATA '1'>\"> %d;]><r><v/></r>",
+         parameterEntity + "\r\nLine 1:"},
+        {"an external parameter entity is never read", "<!DOCTYPE r [<!ENTITY % d SYSTEM 'no-such.dtd'> %d;]><r/>", ""},
+        // A declaration may hold as many blanks as anyone likes, and still name its encoding.
+        {"UTF-7 declared after many blanks", "<?xml version='1.0'" + blanks + "encoding='UTF-7'?>+ADw-r/+AD4-",
+         notRead + "UTF-7\r\nLine 1:"},
+        {"ISO-2022-JP declared after many line breaks",
+         "<?xml version='1.0'" + lineBreaks + "encoding = \t'ISO-2022-JP' ?>\n<r/>",
+         notRead + "ISO-2022-JP\r\nLine 301:"},
+        {"ISO-8859-1 declared after many blanks",
+         "<?xml" + blanks + "version='1.0'" + blanks + "encoding='ISO-8859-1'" + blanks + "standalone='yes'" + blanks +
+             "?><r>\xE9</r>",
+         ""},
+        {"a declaration too long to be read to its end",
+         "<?xml version='1." + std::string(600, '0') + "' encoding='UTF-7'?>+ADw-r/+AD4-",
+         "The XML declaration is too long.\r\nLine 1:"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -341,6 +400,29 @@ TEST_F(XmlDocumentContract, MarkupBeyondTheAttributeBoundsIsRefusedBeforeParsing
         EXPECT_FALSE(status.ok());
         EXPECT_FALSE(document.documentElement());
         EXPECT_EQ(document.errorDescription(), row.refusal);
+    }
+}
+
+// An encoding the scan reads is read by any of its names; the parser may still not know a name.
+TEST_F(XmlDocumentContract, EncodingsAreKnownByAllTheirNames) {
+    struct Case {
+        const char* encoding;
+        std::string text;  // the root element's text, in that encoding and as the ANSI code page has it
+    };
+    const Case cases[] = {
+        {"ANSI_X3.4-1968", "a"}, {"ISO646-US", "a"},  {"csASCII", "a"},   {"CP819", "\xE9"},
+        {"IBM819", "\xE9"},      {"L1", "\xE9"},      {"latin1", "\xE9"}, {"iso-ir-100", "\xE9"},
+        {"csISOLatin1", "\xE9"}, {"MS-ANSI", "\xE9"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.encoding);
+        const std::string bytes =
+            "<?xml version='1.0' encoding='" + std::string(row.encoding) + "'?><r>" + row.text + "</r>";
+        if (xmlServiceIsOurs()) {
+            EXPECT_EQ(parsedShape(bytes), "r(\"" + row.text + "\")");
+        } else if (!document.parse(bytes).ok()) {
+            EXPECT_EQ(document.errorDescription().find("Documents in this encoding are not read"), std::string::npos);
+        }
     }
 }
 
