@@ -87,11 +87,6 @@ const std::string& binaryBytes(const std::string& Name, const platform::registry
 // Copies the bytes of a binary value into Buffer and returns their count.
 int32_t decodeBinary(const std::string& Name, const platform::registry::Value& Value, void* Buffer, int32_t BufSize);
 
-// Deletes Path below From with all its subkeys and values, deepest first, subkeys in listed order.
-// The first failure ends the deletion and is the result; a missing key is not an error, and a tree
-// deeper than the registry allows fails with kErrorRegistryCorrupt.
-platform::Status deleteKeyTree(const platform::registry::Key& From, const std::string& Path);
-
 // Format with its first Placeholder replaced by Argument, for the message texts above; a Format
 // without the placeholder comes back as it is.
 std::string formatted(const std::string& Format, const std::string& Argument, std::string_view Placeholder = "%s");

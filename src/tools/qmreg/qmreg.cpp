@@ -1,10 +1,11 @@
-// qmreg: our registry from the command line, in the manner of reg: query, add and delete keys
-// and values; import and export REGEDIT text.
-#include <cstdio>
+// qmreg's command line: our registry in the manner of reg (query, add and delete keys and values;
+// import and export REGEDIT text), its verbs, the help and the usage.
 #include <string>
 
 #include "ProgramVersion.h"
 #include "tools/qmreg/qmreg.h"
+
+namespace qmreg {
 
 namespace {
 
@@ -46,30 +47,35 @@ const Verb kVerbs[] = {
     {"export", {"unicode"}, 0, 1},
 };
 
-int usageError(const std::string& message) {
-    if (!message.empty()) std::fprintf(stderr, "qmreg: %s\n", message.c_str());
-    std::fputs(kUsage, stderr);
+int usageError(std::ostream& err, const std::string& message) {
+    if (!message.empty()) err << "qmreg: " << message << '\n';
+    err << kUsage;
     return kExitUsage;
 }
 
-int run(const std::string& verb, const Arguments& arguments) {
-    if (verb == "query") return queryRegistry(arguments);
-    if (verb == "add") return addToRegistry(arguments);
-    if (verb == "delete") return deleteFromRegistry(arguments);
-    if (verb == "import") return importRegFile(arguments.operands[0]);
-    return exportRegistry(arguments.operands.empty() ? "" : arguments.operands[0], arguments.unicode);
+int run(Console& console, const std::string& verb, const Arguments& arguments) {
+    if (verb == "query") return queryRegistry(console, arguments);
+    if (verb == "add") return addToRegistry(console, arguments);
+    if (verb == "delete") return deleteFromRegistry(console, arguments);
+    if (verb == "import") return importRegFile(console, arguments.operands[0]);
+    return exportRegistry(console, arguments.operands.empty() ? "" : arguments.operands[0], arguments.unicode);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const std::string first = argc > 1 ? argv[1] : "";
+int finished(std::ostream& out) {
+    out.flush();
+    return out ? kExitSuccess : kExitFailure;
+}
+
+int runQmReg(const std::vector<std::string>& commandLine, Console& console) {
+    const std::string first = commandLine.empty() ? "" : commandLine[0];
     if (first == "--version") {
-        std::printf("qmreg %s\n", kProgramVersion);
-        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+        console.out << "qmreg " << kProgramVersion << '\n';
+        return finished(console.out);
     }
     bool help = first == "--help" || first == "-h" || first == "/?" || first == "-?";
-    std::vector<std::string> rest(argv + (argc > 1 ? 2 : 1), argv + argc);
+    const std::vector<std::string> rest(commandLine.begin() + (commandLine.empty() ? 0 : 1), commandLine.end());
     std::string error;
     std::optional<Arguments> arguments;
     for (const Verb& verb : kVerbs) {
@@ -79,13 +85,15 @@ int main(int argc, char** argv) {
             error = std::string(verb.name) + " needs " + (first == "import" ? "a file" : "a key");
         if (arguments && arguments->operands.size() > verb.mostOperands)
             error = "unexpected " + arguments->operands[verb.mostOperands];
-        if (!help && error.empty()) return run(first, *arguments);
+        if (!help && error.empty()) return run(console, first, *arguments);
         break;
     }
     if (help) {
-        std::fputs(kUsage, stdout);
-        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+        console.out << kUsage;
+        return finished(console.out);
     }
     if (error.empty() && !first.empty()) error = "unknown command " + first;
-    return usageError(error);
+    return usageError(console.err, error);
 }
+
+}  // namespace qmreg

@@ -5,6 +5,8 @@
 
 namespace reg = platform::registry;
 
+namespace qmreg {
+
 namespace {
 
 constexpr uint32_t kRegDwordBigEndian = 5;
@@ -181,3 +183,5 @@ std::optional<std::string> parseData(uint32_t type, std::string_view text, std::
         }
     }
 }
+
+}  // namespace qmreg
