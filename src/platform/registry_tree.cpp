@@ -7,8 +7,7 @@
 namespace platform::registry {
 namespace {
 
-Status deleteTree(const Key& parent, std::string_view path, TreeFailures failures, uint32_t listRights,
-                  size_t depth) {
+Status deleteTree(const Key& parent, std::string_view path, TreeFailures failures, uint32_t listRights, size_t depth) {
     const bool stop = failures == TreeFailures::Stop;
     {
         Key listed;
@@ -17,8 +16,7 @@ Status deleteTree(const Key& parent, std::string_view path, TreeFailures failure
         std::vector<std::string> children;
         if (status.ok()) status = subKeyNames(listed, children);
         // Deeper than the registry allows can only be a damaged tree; stop rather than recurse on.
-        if (status.ok() && !children.empty() && depth >= kMaxKeyDepth)
-            status = Status::failure(kErrorRegistryCorrupt);
+        if (status.ok() && !children.empty() && depth >= kMaxKeyDepth) status = Status::failure(kErrorRegistryCorrupt);
         if (!status.ok()) {
             if (stop) return status;
             children.clear();  // the key itself may still go, if it has no subkeys

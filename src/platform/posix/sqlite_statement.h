@@ -65,7 +65,7 @@ public:
         const void* blob = sqlite3_column_blob(statement_, column);
         const int size = sqlite3_column_bytes(statement_, column);
         return blob && size > 0 ? std::string(static_cast<const char*>(blob), static_cast<size_t>(size))
-                                 : std::string();
+                                : std::string();
     }
 
 private:
