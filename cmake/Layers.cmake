@@ -13,7 +13,7 @@ set(QM_LAYER_USES_prefs globals encoding)
 set(QM_LAYER_USES_settings prefs)
 set(QM_LAYER_USES_import settings encoding)
 set(QM_LAYER_USES_app import version)
-set(QM_LAYER_USES_tools/qmreg regfile prefs)
+set(QM_LAYER_USES_tools/qmreg regfile)
 set(QM_LAYER_USES_tools/qmprefs import)
 
 # qm_layer_closure(<layer> <out-var>): every layer below <layer> that it may include.

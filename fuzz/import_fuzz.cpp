@@ -33,16 +33,6 @@ void removeFolder() {
     std::filesystem::remove_all(workFolder, ignored);
 }
 
-void deleteTree(const reg::Key& parent, const std::string& path) {
-    reg::Key key;
-    if (!reg::openKey(parent, path, reg::kKeyAllAccess, key).ok()) return;
-    std::vector<std::string> children;
-    if (reg::subKeyNames(key, children).ok())
-        for (const std::string& child : children) deleteTree(key, child);
-    key.close();
-    (void)reg::deleteKey(parent, path);
-}
-
 bool productKeyExists() {
     for (reg::Root root : {reg::Root::CurrentUser, reg::Root::LocalMachine}) {
         reg::Key key;
@@ -84,7 +74,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::ofstream(platform::hostPath(inputFile), std::ios::binary | std::ios::trunc) << bytes;
-    for (reg::Root root : {reg::Root::CurrentUser, reg::Root::LocalMachine}) deleteTree(reg::Key(root), ProductKey);
+    for (reg::Root root : {reg::Root::CurrentUser, reg::Root::LocalMachine})
+        (void)reg::deleteKeyTree(reg::Key(root), ProductKey, reg::TreeFailures::Ignore);
     boxTexts.clear();
 
     const bool result = ImportPrefsXML(inputFile);

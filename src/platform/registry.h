@@ -33,6 +33,7 @@ inline constexpr uint32_t kKeyEnumerateSubKeys = 0x0008;
 inline constexpr uint32_t kKeyWow64_64Key = 0x0100;
 inline constexpr uint32_t kKeyWow64_32Key = 0x0200;
 inline constexpr uint32_t kKeyWow64Res = 0x0300;  // the view bits
+inline constexpr uint32_t kDelete = 0x10000;
 inline constexpr uint32_t kStandardRightsRead = 0x20000;
 inline constexpr uint32_t kKeyRead = 0x20019;
 inline constexpr uint32_t kKeyAllAccess = 0xF003F;
@@ -92,6 +93,22 @@ Status deleteValue(const Key& key, std::string_view name);
 
 // Deletes a key that has no subkeys (one with subkeys fails with kErrorAccessDenied).
 Status deleteKey(const Key& parent, std::string_view path);
+
+// How deleteKeyTree meets a failure below the key it was asked to delete.
+enum class TreeFailures {
+    // The first failure ends the deletion and is its result; a key already gone counts as deleted.
+    Stop,
+    // Every subkey is tried, the last listed first, whatever fails; the result is the deletion of
+    // the key itself (a missing key fails with kErrorFileNotFound).
+    Ignore,
+};
+// Deletes `path` below `parent` with all its subkeys and values, deepest first: each key is listed
+// through a key opened with `listRights`, and its subkeys are deleted through that key. A tree
+// deeper than the registry allows fails with kErrorRegistryCorrupt (with Ignore: that key's
+// subkeys are left, and the key itself then fails to go). Written once over the calls above, for
+// both sides.
+Status deleteKeyTree(const Key& parent, std::string_view path, TreeFailures failures = TreeFailures::Stop,
+                     uint32_t listRights = kKeyRead | kDelete);
 
 // Names of the subkeys, sorted without regard to letter case, and of the values (in no promised
 // order).

@@ -1,7 +1,6 @@
 // The registry handle wrapper over the platform's registry service.
 #include "prefs/RegistryHandle.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "encoding/little_endian.h"
@@ -18,7 +17,6 @@ constexpr char kSetFailed[] = "Failed to set data for '%s'";
 constexpr char kInvalidType[] = "Invalid data type for '%s'";
 constexpr char kGetFailed[] = "Failed to get data for '%s'";
 constexpr char kProbeValue[] = "amdk328wlskdjf";
-constexpr uint32_t kDeleteRight = 0x00010000;  // DELETE
 
 // The read-only opens, in the order they are tried.
 constexpr uint32_t kReadOnlyRights[] = {
@@ -31,42 +29,6 @@ uint32_t dwordOf(const std::string& Name, const reg::Value& Value) {
     if (Value.data.size() > 4) raise(kGetFailed, Name);
     // A short DWORD counts its missing high bytes as zero.
     return static_cast<uint32_t>(encoding::littleEndianValue(Value.data));
-}
-
-// How a tree deletion meets a failure below the key it was asked to delete.
-enum class TreeFailures {
-    // The first failure ends the deletion and is its result; a key already gone counts as deleted.
-    Stop,
-    // Every subkey is tried, the last listed first, whatever fails; the result is the deletion of
-    // the key itself.
-    Ignore,
-};
-
-// Deletes Path below From with its whole tree, deepest first: each key is listed through a key
-// opened with ListRights, and its subkeys are deleted through that key.
-platform::Status deleteTree(const reg::Key& From, const std::string& Path, uint32_t ListRights, TreeFailures Failures,
-                            size_t Depth) {
-    const bool Stop = Failures == TreeFailures::Stop;
-    {
-        reg::Key Listed;
-        platform::Status Status = reg::openKey(From, Path, ListRights, Listed);
-        if (Stop && Status.error == platform::kErrorFileNotFound) return platform::Status::success();
-        std::vector<std::string> Children;
-        if (Status.ok()) Status = reg::subKeyNames(Listed, Children);
-        // Deeper than the registry allows can only be a damaged tree; stop rather than recurse on.
-        if (Status.ok() && !Children.empty() && Depth >= reg::kMaxKeyDepth)
-            Status = platform::Status::failure(platform::kErrorRegistryCorrupt);
-        if (!Status.ok()) {
-            if (Stop) return Status;
-            Children.clear();  // the key itself may still go, if it has no subkeys
-        }
-        if (!Stop) std::reverse(Children.begin(), Children.end());
-        for (const std::string& Child : Children)
-            if (Status = deleteTree(Listed, Child, ListRights, Failures, Depth + 1); Stop && !Status.ok())
-                return Status;
-    }
-    const platform::Status Status = reg::deleteKey(From, Path);
-    return Stop && Status.error == platform::kErrorFileNotFound ? platform::Status::success() : Status;
 }
 
 }  // namespace
@@ -190,11 +152,7 @@ bool TRegistryHandle::DeleteKey(const std::string& Key) {
     const reg::Key& From = Base(Key, Relative);
     if (Relative.find_first_not_of('\\') == std::string::npos) return false;
     const uint32_t ListRights = reg::kKeyEnumerateSubKeys | (access_ & reg::kKeyWow64Res);
-    return deleteTree(From, Relative, ListRights, TreeFailures::Ignore, 0).ok();
-}
-
-platform::Status deleteKeyTree(const reg::Key& From, const std::string& Path) {
-    return deleteTree(From, Path, reg::kKeyRead | kDeleteRight, TreeFailures::Stop, 0);
+    return reg::deleteKeyTree(From, Relative, reg::TreeFailures::Ignore, ListRights).ok();
 }
 
 std::vector<std::string> TRegistryHandle::GetValueNames() const {

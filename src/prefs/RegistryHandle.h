@@ -90,11 +90,6 @@ const std::string& binaryBytes(const std::string& Name, const platform::registry
 // Copies the bytes of a binary value into Buffer and returns their count.
 int32_t decodeBinary(const std::string& Name, const platform::registry::Value& Value, void* Buffer, int32_t BufSize);
 
-// Deletes Path below From with all its subkeys and values, deepest first, subkeys in listed order.
-// The first failure ends the deletion and is the result; a missing key is not an error, and a tree
-// deeper than the registry allows fails with kErrorRegistryCorrupt.
-platform::Status deleteKeyTree(const platform::registry::Key& From, const std::string& Path);
-
 // Whether the current user can write values in Key under Root: opens Key with KEY_ALL_ACCESS and
 // writes and deletes a probe value, or, when Key cannot be opened, creates it (leaving it behind).
 // Never raises; any failure answers false.

@@ -64,7 +64,7 @@ TEST(RegistryTreeDelete, TheToolsDeletionThroughAnOpenKey) {
         seed();
         reg::Key base;
         ASSERT_EQ(reg::openKey(reg::Key(Root::CurrentUser), kBase, reg::kKeyRead, base).error, 0u);
-        EXPECT_EQ(deleteKeyTree(base, row.path).error, row.toolResult);
+        EXPECT_EQ(reg::deleteKeyTree(base, row.path).error, row.toolResult);
         expectTree(row);
     }
 }
@@ -74,7 +74,7 @@ TEST(RegistryTreeDelete, TheToolsDeletionFromTheRoot) {
         SCOPED_TRACE(row.name);
         TempRegistry registry;
         seed();
-        EXPECT_EQ(deleteKeyTree(reg::Key(Root::CurrentUser), kBase + "\\" + row.path).error, row.toolResult);
+        EXPECT_EQ(reg::deleteKeyTree(reg::Key(Root::CurrentUser), kBase + "\\" + row.path).error, row.toolResult);
         expectTree(row);
     }
 }

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "platform/registry.h"
-#include "prefs/RegistryHandle.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ constexpr char kRegistryDirVariable[] = "QM_REGISTRY_DIR";
 
 void clearTestKeys() {
     for (reg::Root root : {reg::Root::CurrentUser, reg::Root::LocalMachine})
-        (void)deleteKeyTree(reg::Key(root), kTestCompanyKey);
+        (void)reg::deleteKeyTree(reg::Key(root), kTestCompanyKey);
 }
 
 }  // namespace

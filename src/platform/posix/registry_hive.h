@@ -1,5 +1,7 @@
 // POSIX side of the registry: one hive, an SQLite database holding a tree of keys and their typed
-// values. The connection and its prepared statements live as long as the object.
+// values. The connection and its prepared statements live as long as the object. Its file and
+// connection are in registry_hive_file.cpp, its tree in registry_hive.cpp, its write batch in
+// registry_batch.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,13 +1,13 @@
 // qmreg add: creates a key, and writes one value in it; asks before it overwrites a value.
-#include <cstdio>
-
 #include "tools/qmreg/qmreg.h"
 
 namespace reg = platform::registry;
 
-int addToRegistry(const Arguments& arguments) {
+namespace qmreg {
+
+int addToRegistry(Console& console, const Arguments& arguments) {
     const std::optional<KeyName> name = parseKeyName(fromConsole(arguments.operands.at(0)));
-    if (!name) return unknownRoot(arguments.operands[0]);
+    if (!name) return unknownRoot(console.err, arguments.operands[0]);
 
     // /t or /d without /v or /ve write the default value, as a nameless value is one.
     const bool writesValue = arguments.valueName || arguments.type || arguments.data;
@@ -16,10 +16,10 @@ int addToRegistry(const Arguments& arguments) {
     if (arguments.type) {
         const std::optional<uint32_t> known = typeOfName(*arguments.type);
         if (!known) {
-            std::fprintf(stderr,
-                         "qmreg: /t %s: the type must be REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ, REG_DWORD, REG_QWORD, "
-                         "REG_BINARY or REG_NONE\n",
-                         arguments.type->c_str());
+            console.err
+                << "qmreg: /t " << *arguments.type
+                << ": the type must be REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ, REG_DWORD, REG_QWORD, REG_BINARY or "
+                   "REG_NONE\n";
             return kExitFailure;
         }
         type = *known;
@@ -31,7 +31,7 @@ int addToRegistry(const Arguments& arguments) {
     const std::string given = arguments.data.value_or(number ? "0" : "");
     const std::optional<std::string> data = parseData(type, text ? fromConsole(given) : given, error);
     if (!data) {
-        std::fprintf(stderr, "qmreg: /d %s: %s\n", given.c_str(), error.c_str());
+        console.err << "qmreg: /d " << given << ": " << error << '\n';
         return kExitFailure;
     }
 
@@ -41,14 +41,16 @@ int addToRegistry(const Arguments& arguments) {
         if (reg::openKey(reg::Key(name->root), name->path, reg::kKeyRead, existing).ok() &&
             reg::queryValue(existing, valueName, value).ok()) {
             const Answer answer =
-                ask("Value " + toConsole(valueName.empty() ? "(Default)" : valueName) + " exists, overwrite");
-            if (answer != Answer::Yes) return notConfirmed(answer);
+                ask(console, "Value " + toConsole(valueName.empty() ? "(Default)" : valueName) + " exists, overwrite");
+            if (answer != Answer::Yes) return notConfirmed(console.err, answer);
         }
     }
     reg::Key key;
     platform::Status status = reg::createKey(reg::Key(name->root), name->path, reg::kKeyAllAccess, key);
     if (status.ok() && writesValue) status = reg::setValue(key, valueName, type, *data);
-    if (!status.ok()) return keyFailure(*name, status.error);
-    std::puts("The operation completed successfully.");
-    return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    if (!status.ok()) return keyFailure(console.err, *name, status.error);
+    console.out << "The operation completed successfully.\n";
+    return finished(console.out);
 }
+
+}  // namespace qmreg

@@ -4,6 +4,8 @@
 
 #include "tools/qmreg/qmreg.h"
 
+namespace qmreg {
+
 namespace {
 
 bool isHelp(std::string_view option) { return option == "?" || option == "h" || option == "-help"; }
@@ -70,3 +72,5 @@ std::optional<Arguments> parseArguments(const std::vector<std::string>& argument
     }
     return result;
 }
+
+}  // namespace qmreg

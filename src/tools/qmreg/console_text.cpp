@@ -7,6 +7,8 @@
 
 namespace reg = platform::registry;
 
+namespace qmreg {
+
 bool consoleIsUtf8() {
     // The first of these that is set and not empty names the locale, as setlocale() chooses.
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
@@ -31,3 +33,5 @@ std::string toConsole(std::string_view ansi) {
 std::string fromConsole(std::string_view text) {
     return consoleIsUtf8() ? regfile::ansiFromUtf8(text) : std::string(text);
 }
+
+}  // namespace qmreg

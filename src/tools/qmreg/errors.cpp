@@ -2,6 +2,8 @@
 #include "platform/error_codes.h"
 #include "tools/qmreg/qmreg.h"
 
+namespace qmreg {
+
 namespace {
 
 struct ErrorText {
@@ -28,3 +30,5 @@ std::string registryErrorText(uint32_t error) {
         if (known.error == error) return std::string(known.text) + " (error " + std::to_string(error) + ")";
     return "error " + std::to_string(error);
 }
+
+}  // namespace qmreg

@@ -1,7 +1,5 @@
 // qmreg export: keys depth first in the registry's order, each with its values, as REGEDIT4 in
 // the ANSI code page or in the Unicode editor's form (UTF-16LE with its byte order mark).
-#include <cstdio>
-
 #include "platform/error_codes.h"
 #include "platform/registry.h"
 #include "regfile/registry_file.h"
@@ -9,32 +7,36 @@
 
 namespace reg = platform::registry;
 
+namespace qmreg {
+
 namespace {
 
-void report(reg::Root root, const std::string& path, uint32_t error) {
-    const std::string name = std::string(regfile::regFileRootName(root)) + (path.empty() ? "" : "\\" + path);
-    std::fprintf(stderr, "qmreg: %s: %s\n", name.c_str(), registryErrorText(error).c_str());
+void report(std::ostream& err, reg::Root root, const std::string& path, uint32_t error) {
+    err << "qmreg: " << regfile::regFileRootName(root) << (path.empty() ? "" : "\\" + path) << ": "
+        << registryErrorText(error) << '\n';
 }
 
 class Output {
 public:
-    explicit Output(bool unicode)
-        : format_(unicode ? regfile::RegFileFormat::Unicode : regfile::RegFileFormat::Regedit4) {
+    Output(Console& console, bool unicode)
+        : console_(console), format_(unicode ? regfile::RegFileFormat::Unicode : regfile::RegFileFormat::Regedit4) {
         if (unicode) {
-            std::fwrite(regfile::kRegFileByteOrderMark.data(), 1, regfile::kRegFileByteOrderMark.size(), stdout);
+            console_.out << regfile::kRegFileByteOrderMark;
             write(regfile::kRegFileUnicodeHeader);
         } else {
             write(regfile::kRegFileHeader);
         }
     }
+    Console& console() const { return console_; }
     regfile::RegFileFormat format() const { return format_; }
     void write(std::string_view text) const {
         const std::string bytes =
             format_ == regfile::RegFileFormat::Unicode ? regfile::regFileUnicodeBytes(text) : std::string(text);
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        console_.out << bytes;
     }
 
 private:
+    Console& console_;
     regfile::RegFileFormat format_;
 };
 
@@ -54,7 +56,7 @@ bool exportTree(const Output& out, const reg::Key& key, reg::Root root, const st
     if (status.ok() && !children.empty() && depth >= reg::kMaxKeyDepth)
         status = platform::Status::failure(platform::kErrorRegistryCorrupt);
     if (!status.ok()) {
-        report(root, path, status.error);
+        report(out.console().err, root, path, status.error);
         return false;
     }
     text += "\n";
@@ -64,7 +66,7 @@ bool exportTree(const Output& out, const reg::Key& key, reg::Root root, const st
         reg::Key opened;
         status = reg::openKey(key, child, reg::kKeyRead, opened);
         if (!status.ok()) {
-            report(root, childPath, status.error);
+            report(out.console().err, root, childPath, status.error);
             return false;
         }
         if (!exportTree(out, opened, root, childPath, depth + 1)) return false;
@@ -74,22 +76,24 @@ bool exportTree(const Output& out, const reg::Key& key, reg::Root root, const st
 
 }  // namespace
 
-int exportRegistry(const std::string& keyName, bool unicode) {
+int exportRegistry(Console& console, const std::string& keyName, bool unicode) {
     if (keyName.empty()) {
-        const Output out(unicode);
+        const Output out(console, unicode);
         for (reg::Root root : {reg::Root::CurrentUser, reg::Root::LocalMachine})
             if (!exportTree(out, reg::Key(root), root, "", 0)) return kExitFailure;
-        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+        return finished(console.out);
     }
     const std::optional<KeyName> name = parseKeyName(fromConsole(keyName));
-    if (!name) return unknownRoot(keyName);
+    if (!name) return unknownRoot(console.err, keyName);
     reg::Key key;
     if (const platform::Status status = reg::openKey(reg::Key(name->root), name->path, reg::kKeyRead, key);
         !status.ok()) {
-        report(name->root, name->path, status.error);
+        report(console.err, name->root, name->path, status.error);
         return kExitFailure;
     }
-    const Output out(unicode);
+    const Output out(console, unicode);
     if (!exportTree(out, key, name->root, name->path, 0)) return kExitFailure;
-    return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    return finished(console.out);
 }
+
+}  // namespace qmreg

@@ -1,18 +1,17 @@
 // qmreg import: the file's entries applied in order, up to its first bad line.
-#include <cstdio>
-
 #include "platform/error_codes.h"
 #include "platform/registry.h"
-#include "prefs/RegistryHandle.h"
 #include "regfile/registry_file.h"
 #include "tools/qmreg/qmreg.h"
 
 namespace reg = platform::registry;
 
+namespace qmreg {
+
 namespace {
 
-int fail(const std::string& file, size_t line, const std::string& message) {
-    std::fprintf(stderr, "qmreg: %s:%zu: %s\n", file.c_str(), line, message.c_str());
+int fail(std::ostream& err, const std::string& file, size_t line, const std::string& message) {
+    err << "qmreg: " << file << ':' << line << ": " << message << '\n';
     return 1;
 }
 
@@ -23,11 +22,11 @@ std::string keyName(const regfile::RegFileEntry& entry) {
 
 }  // namespace
 
-int importRegFile(const std::string& file) {
+int importRegFile(Console& console, const std::string& file) {
     const std::string shown = file == "-" ? "(standard input)" : file;
     std::string bytes;
-    if (std::string error; !readInput(file, bytes, error)) {
-        std::fprintf(stderr, "qmreg: %s: %s\n", shown.c_str(), error.c_str());
+    if (std::string error; !readInput(file, console.in, bytes, error)) {
+        console.err << "qmreg: " << shown << ": " << error << '\n';
         return 1;
     }
 
@@ -47,7 +46,7 @@ int importRegFile(const std::string& file) {
             case regfile::RegFileEntry::Kind::DeleteKey:
                 subject = keyName(entry);
                 status = entry.path.empty() ? platform::Status::failure(platform::kErrorAccessDenied)
-                                            : deleteKeyTree(reg::Key(entry.root), entry.path);
+                                            : reg::deleteKeyTree(reg::Key(entry.root), entry.path);
                 break;
             case regfile::RegFileEntry::Kind::Value:
                 subject = currentName + (entry.name.empty() ? " (default value)" : " \"" + entry.name + "\"");
@@ -60,9 +59,11 @@ int importRegFile(const std::string& file) {
                 break;
         }
         if (status.ok()) return true;
-        result = fail(shown, entry.line, subject + ": " + registryErrorText(status.error));
+        result = fail(console.err, shown, entry.line, subject + ": " + registryErrorText(status.error));
         return false;
     });
-    if (error) return fail(shown, error->line, error->message);
+    if (error) return fail(console.err, shown, error->line, error->message);
     return result;
 }
+
+}  // namespace qmreg

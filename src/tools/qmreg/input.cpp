@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "tools/qmreg/qmreg.h"
+
+namespace qmreg {
 
 namespace {
 
@@ -19,9 +22,9 @@ constexpr size_t kChunk = 1 << 16;
 
 class Descriptor {
 public:
-    explicit Descriptor(int fd, bool owned) : fd_(fd), owned_(owned) {}
+    explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
-        if (owned_ && fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -29,14 +32,53 @@ public:
 
 private:
     int fd_;
-    bool owned_;
 };
+
+// Appends a chunk read, unless the whole would pass the bound.
+bool append(std::string& bytes, const char* chunk, size_t count, std::string& error) {
+    const size_t size = bytes.size() + count;
+    if (size > kMaxInputSize) {
+        error = "too large for a registry file (more than 1 GiB)";
+        return false;
+    }
+    if (size > bytes.capacity()) bytes.reserve(std::min(std::max(size, bytes.capacity() * 2), kMaxInputSize));
+    bytes.append(chunk, count);
+    return true;
+}
+
+bool readStream(std::istream& in, std::string& bytes, std::string& error) {
+    bytes.clear();
+    if (in.bad()) {
+        error = "cannot read the file";
+        return false;
+    }
+    std::vector<char> chunk(kChunk);
+    // A failed read shows only as the exception of the stream's buffer; let it through to name it.
+    const std::ios::iostate thrown = in.exceptions();
+    in.exceptions(std::ios::badbit);
+    bool read = true;
+    try {
+        for (bool more = true; read && more;) {
+            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            more = in.good();
+            read = append(bytes, chunk.data(), static_cast<size_t>(in.gcount()), error);
+        }
+    } catch (const std::system_error& failure) {
+        error = std::string("cannot read the file: ") + std::strerror(failure.code().value());
+        read = false;
+    } catch (const std::exception&) {
+        error = "cannot read the file";
+        read = false;
+    }
+    in.exceptions(thrown);
+    return read;
+}
 
 }  // namespace
 
-bool readInput(const std::string& file, std::string& bytes, std::string& error) {
-    const bool standardInput = file == "-";
-    const Descriptor input(standardInput ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC), !standardInput);
+bool readInput(const std::string& file, std::istream& standardInput, std::string& bytes, std::string& error) {
+    if (file == "-") return readStream(standardInput, bytes, error);
+    const Descriptor input(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (input.get() < 0) {
         error = std::string("cannot open the file: ") + std::strerror(errno);
         return false;
@@ -55,12 +97,8 @@ bool readInput(const std::string& file, std::string& bytes, std::string& error) 
             return false;
         }
         if (count == 0) return true;
-        const size_t size = bytes.size() + static_cast<size_t>(count);
-        if (size > kMaxInputSize) {
-            error = "too large for a registry file (more than 1 GiB)";
-            return false;
-        }
-        if (size > bytes.capacity()) bytes.reserve(std::min(std::max(size, bytes.capacity() * 2), kMaxInputSize));
-        bytes.append(chunk.data(), static_cast<size_t>(count));
+        if (!append(bytes, chunk.data(), static_cast<size_t>(count), error)) return false;
     }
 }
+
+}  // namespace qmreg

@@ -1,11 +1,12 @@
 // Key names on qmreg's command line: the short and long names of the two roots.
 #include <cctype>
-#include <cstdio>
 
 #include "regfile/registry_file.h"
 #include "tools/qmreg/qmreg.h"
 
 namespace reg = platform::registry;
+
+namespace qmreg {
 
 namespace {
 
@@ -41,15 +42,18 @@ std::string fullKeyName(const KeyName& key) {
     return key.path.empty() ? name : name + "\\" + key.path;
 }
 
-int unknownRoot(const std::string& text) {
-    std::fprintf(stderr, "qmreg: %s: the key must start with HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE (or HKCU, HKLM)\n",
-                 text.c_str());
+int unknownRoot(std::ostream& err, const std::string& text) {
+    err << "qmreg: " << text << ": the key must start with HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE (or HKCU, HKLM)\n";
     return kExitFailure;
 }
 
-int keyFailure(const KeyName& key, const std::string& what) {
-    std::fprintf(stderr, "qmreg: %s: %s\n", toConsole(fullKeyName(key)).c_str(), what.c_str());
+int keyFailure(std::ostream& err, const KeyName& key, const std::string& what) {
+    err << "qmreg: " << toConsole(fullKeyName(key)) << ": " << what << '\n';
     return kExitFailure;
 }
 
-int keyFailure(const KeyName& key, uint32_t registryError) { return keyFailure(key, registryErrorText(registryError)); }
+int keyFailure(std::ostream& err, const KeyName& key, uint32_t registryError) {
+    return keyFailure(err, key, registryErrorText(registryError));
+}
+
+}  // namespace qmreg

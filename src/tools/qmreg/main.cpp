@@ -1,91 +1,42 @@
-// qmreg: our registry from the command line, in the manner of reg: query, add and delete keys
-// and values; import and export REGEDIT text.
-#include <cstdio>
-#include <string>
+// qmreg's entry: the arguments as given, and the process's standard streams as its console.
+#include <unistd.h>
 
-#include "ProgramVersion.h"
+#include <cerrno>
+#include <iostream>
+#include <streambuf>
+#include <system_error>
+
 #include "tools/qmreg/qmreg.h"
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: qmreg query KEY [/v NAME | /ve] [/s]\n"
-    "       qmreg add KEY [/v NAME | /ve] [/t TYPE] [/d DATA] [/f]\n"
-    "       qmreg delete KEY [/v NAME | /ve | /va] [/f]\n"
-    "       qmreg import FILE.reg | -\n"
-    "       qmreg export [/unicode] [KEY]\n"
-    "       qmreg --help | --version\n"
-    "\n"
-    "KEY starts with HKCU or HKLM (or HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE), then \\path.\n"
-    "  query    KEY's values and subkeys; /v NAME one value, /ve the default value, /s the whole\n"
-    "           tree (with /v or /ve: that value wherever it is in the tree).\n"
-    "  add      creates KEY and writes one value in it; TYPE is REG_SZ (the default),\n"
-    "           REG_EXPAND_SZ, REG_MULTI_SZ (texts separated by \\0), REG_DWORD, REG_QWORD\n"
-    "           (decimal, or hexadecimal after 0x), REG_BINARY or REG_NONE (hexadecimal bytes).\n"
-    "  delete   KEY with everything below it, or one value (/v, /ve), or all its values (/va).\n"
-    "  /f       does not ask before add overwrites a value or delete deletes; without it the\n"
-    "           answer is read from standard input, and its end counts as No (exit code 1).\n"
-    "  import   a REGEDIT4 or \"Windows Registry Editor Version 5.00\" file; - reads standard input.\n"
-    "  export   KEY's tree, or both hives, as REGEDIT4 text on standard output; /unicode writes\n"
-    "           the Version 5.00 form in UTF-16LE.\n"
-    "Exit codes: 0 success, 1 failure, 2 a command line qmreg cannot read.\n"
-    "QM_REGISTRY_DIR, when set, is the folder of both hives.\n";
+// Standard input read in large pieces, whatever it is (a file, a pipe, a terminal). A failed read
+// throws std::system_error, so that a reader can tell it from the end of the input and name it.
+class StandardInput : public std::streambuf {
+protected:
+    int_type underflow() override {
+        ssize_t count;
+        do {
+            count = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
+        } while (count < 0 && errno == EINTR);
+        if (count < 0) throw std::system_error(errno, std::generic_category());
+        if (count == 0) return traits_type::eof();
+        setg(buffer_, buffer_, buffer_ + count);
+        return traits_type::to_int_type(buffer_[0]);
+    }
 
-struct Verb {
-    const char* name;
-    std::vector<std::string_view> options;
-    size_t fewestOperands;
-    size_t mostOperands;
+private:
+    char buffer_[1 << 16];
 };
-
-const Verb kVerbs[] = {
-    {"query", {"v", "ve", "s"}, 1, 1},
-    {"add", {"v", "ve", "t", "d", "f"}, 1, 1},
-    {"delete", {"v", "ve", "va", "f"}, 1, 1},
-    {"import", {}, 1, 1},
-    {"export", {"unicode"}, 0, 1},
-};
-
-int usageError(const std::string& message) {
-    if (!message.empty()) std::fprintf(stderr, "qmreg: %s\n", message.c_str());
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
-}
-
-int run(const std::string& verb, const Arguments& arguments) {
-    if (verb == "query") return queryRegistry(arguments);
-    if (verb == "add") return addToRegistry(arguments);
-    if (verb == "delete") return deleteFromRegistry(arguments);
-    if (verb == "import") return importRegFile(arguments.operands[0]);
-    return exportRegistry(arguments.operands.empty() ? "" : arguments.operands[0], arguments.unicode);
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string first = argc > 1 ? argv[1] : "";
-    if (first == "--version") {
-        std::printf("qmreg %s\n", kProgramVersion);
-        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
-    }
-    bool help = first == "--help" || first == "-h" || first == "/?" || first == "-?";
-    std::vector<std::string> rest(argv + (argc > 1 ? 2 : 1), argv + argc);
-    std::string error;
-    std::optional<Arguments> arguments;
-    for (const Verb& verb : kVerbs) {
-        if (help || first != verb.name) continue;
-        arguments = parseArguments(rest, verb.options, help, error);  // "-" alone is an operand
-        if (arguments && arguments->operands.size() < verb.fewestOperands)
-            error = std::string(verb.name) + " needs " + (first == "import" ? "a file" : "a key");
-        if (arguments && arguments->operands.size() > verb.mostOperands)
-            error = "unexpected " + arguments->operands[verb.mostOperands];
-        if (!help && error.empty()) return run(first, *arguments);
-        break;
-    }
-    if (help) {
-        std::fputs(kUsage, stdout);
-        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
-    }
-    if (error.empty() && !first.empty()) error = "unknown command " + first;
-    return usageError(error);
+    // An export can be large: let the output stream buffer it itself.
+    std::ios::sync_with_stdio(false);
+    StandardInput input;
+    std::istream in(&input);
+    qmreg::Console console{in, std::cout, std::cerr, isatty(STDIN_FILENO) == 1};
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return qmreg::runQmReg(arguments, console);
 }

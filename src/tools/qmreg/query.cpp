@@ -1,6 +1,5 @@
 // qmreg query: a key's values and subkeys, one value, or a whole tree, laid out as reg lays them
 // out: the key's full name, then each value indented as "name    TYPE    data".
-#include <cstdio>
 #include <initializer_list>
 #include <string_view>
 
@@ -9,23 +8,22 @@
 
 namespace reg = platform::registry;
 
+namespace qmreg {
+
 namespace {
 
 constexpr char kGap[] = "    ";
 constexpr char kDefaultName[] = "(Default)";
 
-void print(const std::string& ansi) {
-    const std::string text = toConsole(ansi);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
+void print(std::ostream& out, const std::string& ansi) { out << toConsole(ansi); }
 
 KeyName child(const KeyName& parent, const std::string& name) {
     return {parent.root, parent.path.empty() ? name : parent.path + "\\" + name};
 }
 
 // Reports a failure for walk's visitors, which answer whether to go on.
-bool reported(const KeyName& key, uint32_t error) {
-    keyFailure(key, error);
+bool reported(std::ostream& err, const KeyName& key, uint32_t error) {
+    keyFailure(err, key, error);
     return false;
 }
 
@@ -79,63 +77,63 @@ platform::Status oneValue(const reg::Key& key, const std::string& name, bool& fo
 }
 
 // Visits the key and every key below it, depth first in the registry's order. `visit` prints;
-// false after reporting a failure.
+// false after reporting a failure on `err`.
 template <typename Visit>
-bool walk(const reg::Key& key, const KeyName& name, size_t depth, const Visit& visit) {
+bool walk(std::ostream& err, const reg::Key& key, const KeyName& name, size_t depth, const Visit& visit) {
     if (!visit(key, name)) return false;
     std::vector<std::string> children;
     platform::Status status = reg::subKeyNames(key, children);
     // A tree deeper than the registry allows can only come from a damaged hive.
     if (status.ok() && !children.empty() && depth >= reg::kMaxKeyDepth)
         status = platform::Status::failure(platform::kErrorRegistryCorrupt);
-    if (!status.ok()) return reported(name, status.error);
+    if (!status.ok()) return reported(err, name, status.error);
     for (const std::string& subKey : children) {
         const KeyName childName = child(name, subKey);
         reg::Key opened;
         status = reg::openKey(key, subKey, reg::kKeyRead, opened);
-        if (!status.ok()) return reported(childName, status.error);
-        if (!walk(opened, childName, depth + 1, visit)) return false;
+        if (!status.ok()) return reported(err, childName, status.error);
+        if (!walk(err, opened, childName, depth + 1, visit)) return false;
     }
     return true;
 }
 
 }  // namespace
 
-int queryRegistry(const Arguments& arguments) {
+int queryRegistry(Console& console, const Arguments& arguments) {
     const std::string text = fromConsole(arguments.operands.at(0));
     const std::optional<KeyName> name = parseKeyName(text);
-    if (!name) return unknownRoot(arguments.operands[0]);
+    if (!name) return unknownRoot(console.err, arguments.operands[0]);
     reg::Key key;
     if (const platform::Status status = reg::openKey(reg::Key(name->root), name->path, reg::kKeyRead, key);
         !status.ok())
-        return keyFailure(*name, status.error);
+        return keyFailure(console.err, *name, status.error);
 
     if (arguments.valueName && !arguments.recurse) {
         const std::string valueName = fromConsole(*arguments.valueName);
         bool found = false;
         std::string line;
         if (const platform::Status status = oneValue(key, valueName, found, line); !status.ok())
-            return keyFailure(*name, status.error);
+            return keyFailure(console.err, *name, status.error);
         // A missing default value shows as "(value not set)", as the registry editors show it.
         if (!found && valueName.empty())
             line = gapped({kDefaultName, "REG_SZ", "(value not set)"});
         else if (!found)
-            return keyFailure(*name, platform::kErrorFileNotFound);
-        print(keyBlock(*name, line + "\n"));
-        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+            return keyFailure(console.err, *name, platform::kErrorFileNotFound);
+        print(console.out, keyBlock(*name, line + "\n"));
+        return finished(console.out);
     }
 
     if (arguments.valueName) {
         const std::string valueName = fromConsole(*arguments.valueName);
         size_t matches = 0;
-        const bool ok = walk(key, *name, 0, [&](const reg::Key& at, const KeyName& atName) {
+        const bool ok = walk(console.err, key, *name, 0, [&](const reg::Key& at, const KeyName& atName) {
             bool found = false;
             std::string line;
             const platform::Status status = oneValue(at, valueName, found, line);
-            if (!status.ok()) return reported(atName, status.error);
+            if (!status.ok()) return reported(console.err, atName, status.error);
             if (found) {
                 ++matches;
-                print(keyBlock(atName, line));
+                print(console.out, keyBlock(atName, line));
             }
             return true;
         });
@@ -143,34 +141,36 @@ int queryRegistry(const Arguments& arguments) {
         std::string summary = "\nEnd of search: ";
         summary += std::to_string(matches);
         summary += " match(es) found.\n";
-        print(summary);
-        if (matches == 0) return keyFailure(*name, platform::kErrorFileNotFound);
-        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+        print(console.out, summary);
+        if (matches == 0) return keyFailure(console.err, *name, platform::kErrorFileNotFound);
+        return finished(console.out);
     }
 
     if (arguments.recurse) {
-        const bool ok = walk(key, *name, 0, [&](const reg::Key& at, const KeyName& atName) {
+        const bool ok = walk(console.err, key, *name, 0, [&](const reg::Key& at, const KeyName& atName) {
             std::string lines;
             const platform::Status status = valueLines(at, lines);
-            if (!status.ok()) return reported(atName, status.error);
-            print(keyBlock(atName, lines));
+            if (!status.ok()) return reported(console.err, atName, status.error);
+            print(console.out, keyBlock(atName, lines));
             return true;
         });
         if (!ok) return kExitFailure;
-        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+        return finished(console.out);
     }
 
     std::string lines;
     std::vector<std::string> children;
     platform::Status status = valueLines(key, lines);
     if (status.ok()) status = reg::subKeyNames(key, children);
-    if (!status.ok()) return keyFailure(*name, status.error);
+    if (!status.ok()) return keyFailure(console.err, *name, status.error);
     std::string output = keyBlock(*name, lines);
     output += '\n';
     for (const std::string& childName : children) {
         output += fullKeyName(child(*name, childName));
         output += '\n';
     }
-    print(output);
-    return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    print(console.out, output);
+    return finished(console.out);
 }
+
+}  // namespace qmreg

@@ -1,10 +1,9 @@
-// Yes/No questions before a change: asked on standard error, answered on standard input.
-#include <unistd.h>
-
+// Yes/No questions before a change: asked on the console's error stream, answered on its input.
 #include <cctype>
-#include <cstdio>
 
 #include "tools/qmreg/qmreg.h"
+
+namespace qmreg {
 
 namespace {
 
@@ -13,11 +12,11 @@ constexpr size_t kMaxAnswer = 256;
 
 enum class Line { Read, TooLong, End };
 
-Line readLine(std::string& line) {
+Line readLine(std::istream& in, std::string& line) {
     line.clear();
     for (;;) {
-        const int c = std::getchar();
-        if (c == EOF) return line.empty() ? Line::End : Line::Read;
+        const std::istream::int_type c = in.get();
+        if (c == std::istream::traits_type::eof()) return line.empty() ? Line::End : Line::Read;
         if (c == '\n') return Line::Read;
         if (line.size() == kMaxAnswer) return Line::TooLong;
         line += static_cast<char>(std::tolower(c));
@@ -26,29 +25,29 @@ Line readLine(std::string& line) {
 
 }  // namespace
 
-Answer ask(const std::string& question) {
-    const bool terminal = isatty(STDIN_FILENO) == 1;
+Answer ask(Console& console, const std::string& question) {
     for (;;) {
-        std::fprintf(stderr, "%s(Yes/No)? ", question.c_str());
-        std::fflush(stderr);
+        console.err << question << "(Yes/No)? " << std::flush;
         std::string line;
-        const Line read = readLine(line);
+        const Line read = readLine(console.in, line);
         if (read == Line::End) {
-            std::fputc('\n', stderr);
+            console.err << '\n';
             return Answer::NoAnswer;
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (read == Line::Read && (line == "y" || line == "yes")) return Answer::Yes;
         if (read == Line::Read && (line == "n" || line == "no")) return Answer::No;
-        if (!terminal) return Answer::No;
+        if (!console.interactive) return Answer::No;
     }
 }
 
-int notConfirmed(Answer answer) {
+int notConfirmed(std::ostream& err, Answer answer) {
     if (answer == Answer::No) {
-        std::fputs("qmreg: cancelled; nothing was changed\n", stderr);
+        err << "qmreg: cancelled; nothing was changed\n";
         return kExitSuccess;
     }
-    std::fputs("qmreg: no answer on standard input; nothing was changed (/f skips the question)\n", stderr);
+    err << "qmreg: no answer on standard input; nothing was changed (/f skips the question)\n";
     return kExitFailure;
 }
+
+}  // namespace qmreg

@@ -7,6 +7,8 @@
 
 namespace reg = platform::registry;
 
+namespace qmreg {
+
 namespace {
 
 constexpr uint32_t kRegDwordBigEndian = 5;
@@ -154,3 +156,5 @@ std::optional<std::string> parseData(uint32_t type, std::string_view text, std::
         }
     }
 }
+
+}  // namespace qmreg

@@ -2,28 +2,23 @@
 // golden file.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
+#include <sstream>
 
-#include "platform/files.h"
 #include "settings/SectionNames.h"
 #include "settings/golden_export.h"
 #include "support/TempRegistry.h"
+#include "tools/qmreg/qmreg.h"
 
 namespace {
 
-// The standard output of qmreg (next to this program) exporting the product key's tree.
+// What qmreg writes exporting the product key's tree.
 std::string exportProductKey() {
-    const auto qmreg = std::filesystem::path(platform::hostPath(platform::programPath())).parent_path() / "qmreg";
-    std::string command = "'";
-    command += qmreg.string() + "' export 'HKEY_CURRENT_USER\\" + ProductKey + "'";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    EXPECT_EQ(pclose(pipe), 0);
-    return out;
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    qmreg::Console console{in, out, err};
+    EXPECT_EQ(qmreg::runQmReg({"export", std::string("HKEY_CURRENT_USER\\") + ProductKey}, console), 0) << err.str();
+    return out.str();
 }
 
 TEST(GoldenExport, QmregExportMatchesByteForByte) {

@@ -1,15 +1,21 @@
-// qmreg as a process: import and export round trips, deletions, malformed files stopped at their
-// bad line, files and hives it cannot use; query, add and delete with reg's options, questions and
-// exit codes; input from pipes and devices; console text.
+// qmreg's commands in process: import and export round trips, deletions, malformed files stopped
+// at their bad line, files and hives it cannot use; query, add and delete with reg's options,
+// questions and exit codes; console text. As a process, with its arguments passed as they are:
+// input from pipes, FIFOs and devices, and the program's own standard streams.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "ProgramVersion.h"
 #include "platform/files.h"
@@ -17,6 +23,9 @@
 #include "support/TempRegistry.h"
 #include "support/posix/HiveLock.h"
 #include "support/posix/ScopedEnvironment.h"
+#include "tools/qmreg/qmreg.h"
+
+extern char** environ;
 
 namespace {
 
@@ -37,21 +46,86 @@ std::string readBytes(const fs::path& file) {
     return bytes.str();
 }
 
+// What a run of the program reads on its standard input.
+struct Input {
+    std::optional<std::string> piped;  // written into a pipe, which is then closed
+    std::string file = "/dev/null";    // opened as standard input when nothing is piped
+    // Runs beside the program (a writer of a FIFO it reads, say), given its process id.
+    std::function<void(pid_t)> beside;
+};
+
+Input pipedInput(const std::string& text) {
+    Input input;
+    input.piped = text;
+    return input;
+}
+
+Input fileInput(const std::string& file, std::function<void(pid_t)> beside = {}) {
+    Input input;
+    input.file = file;
+    input.beside = std::move(beside);
+    return input;
+}
+
 class Qmreg : public testing::Test {
 protected:
-    // Runs qmreg (next to this test program) with the arguments, each quoted for the shell, after
-    // the shell text `before` (a pipe into it, variables of its environment ...). Standard input
-    // is empty unless `before` pipes into it.
-    Outcome qmreg(const std::vector<std::string>& arguments, const std::string& before = "") {
-        const fs::path program = fs::path(platform::hostPath(platform::programPath())).parent_path() / "qmreg";
-        std::string command = before + "'";
-        command += program.string() + "'";
-        for (const std::string& argument : arguments) command += " '" + argument + "'";
+    // The commands' console text is the registry's own unless a test chooses a locale.
+    Qmreg() {
+        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) environment.unset(variable);
+    }
+
+    // Runs qmreg's commands in this process with the arguments after the program's name; `input`
+    // is what standard input holds. `interactive` plays a terminal on standard input.
+    Outcome qmreg(const std::vector<std::string>& arguments, const std::string& input = "", bool interactive = false) {
+        std::istringstream in(input);
+        std::ostringstream out;
+        std::ostringstream err;
+        qmreg::Console console{in, out, err, interactive};
+        const int exitCode = qmreg::runQmReg(arguments, console);
+        return Outcome{exitCode, out.str(), err.str()};
+    }
+
+    // Runs the qmreg program (next to this test program) with exactly these arguments, no shell
+    // between them.
+    Outcome program(const std::vector<std::string>& arguments, const Input& input = {}) {
+        const fs::path path = fs::path(platform::hostPath(platform::programPath())).parent_path() / "qmreg";
         const fs::path out = scratch.host() / "out";
         const fs::path err = scratch.host() / "err";
-        command += " >'" + out.string() + "' 2>'" + err.string() + "'";
-        if (before.find('|') == std::string::npos) command += " </dev/null";
-        const int status = std::system(command.c_str());
+        int pipeEnds[2] = {-1, -1};
+        if (input.piped && pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (input.piped)
+            posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+        else
+            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.file.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<std::string> words = {path.string()};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        const int started = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (input.piped) {
+            close(pipeEnds[0]);
+            // The texts are far smaller than a pipe holds, so this never waits for the reader.
+            if (started == 0) {
+                EXPECT_EQ(::write(pipeEnds[1], input.piped->data(), input.piped->size()),
+                          static_cast<ssize_t>(input.piped->size()));
+            }
+            close(pipeEnds[1]);
+        }
+        if (started != 0) {
+            ADD_FAILURE() << "cannot start " << path << ": " << std::strerror(started);
+            return {};
+        }
+        if (input.beside) input.beside(pid);
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
         return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(out), readBytes(err)};
     }
 
@@ -61,22 +135,15 @@ protected:
         return file.string();
     }
 
-    // Shell text that pipes `text` into the command after it.
-    std::string piped(const std::string& text) {
-        return "cat '" + write("piped" + std::to_string(++pipes_), text) + "' | ";
-    }
-
     // The key's tree as REGEDIT4 text, without the header; the failure's message when it fails.
     std::string exported(const std::string& key) {
-        const Outcome run = qmreg({"export", key}, "LC_ALL=C ");
+        const Outcome run = qmreg({"export", key});
         return run.exitCode == 0 ? run.out.substr(std::string("REGEDIT4\n\n").size()) : run.err;
     }
 
+    ScopedEnvironment environment;
     TempRegistry registry;
     TempFolder scratch;
-
-private:
-    int pipes_ = 0;
 };
 
 // Values of every kind below HKCU\Software\Velmora Labs\Q, and one machine value.
@@ -146,16 +213,17 @@ TEST_F(Qmreg, DeletionsInAFileRemoveTheirValues) {
 }
 
 TEST_F(Qmreg, AFailedDeletionNamesTheValueAndStopsTheImport) {
+    // A hive waits for another program no longer than its allowance when it was opened: this run's
+    // is as brief as it may be.
+    environment.set("QM_REGISTRY_BUSY_MS", "1");
     const std::string key = "HKEY_CURRENT_USER\\Software\\Velmora Labs\\K";
     ASSERT_EQ(qmreg({"import", write("values.reg", "REGEDIT4\n[" + key + "]\n\"a\"=dword:1\n")}).exitCode, 0);
     const std::string file = write("deletions.reg", "REGEDIT4\n[" + key + "]\n\"a\"=-\n\"b\"=dword:2\n");
     Outcome run;
     {
-        // Another program holds the hive, and this run waits for it as briefly as it may.
+        // Another program holds the hive.
         HiveLock other((registry.folder()->host() / "HKEY_CURRENT_USER.db").string());
         ASSERT_TRUE(other.held());
-        ScopedEnvironment environment;
-        environment.set("QM_REGISTRY_BUSY_MS", "1");
         run = qmreg({"import", file});
     }
     EXPECT_EQ(run.exitCode, 1);
@@ -397,10 +465,11 @@ TEST_F(Qmreg, WithoutForceTheAnswerComesFromStandardInput) {
     struct Row {
         const char* name;
         std::vector<std::string> arguments;
-        std::optional<std::string> answers;  // piped in; nothing: standard input is empty
+        std::optional<std::string> answers;  // on standard input; nothing: it is empty
         int exitCode;
         bool changed;
         const char* question;  // asked on standard error; nothing: no question
+        bool interactive = false;
     };
     const Row rows[] = {
         {"overwrite answered yes",
@@ -412,6 +481,13 @@ TEST_F(Qmreg, WithoutForceTheAnswerComesFromStandardInput) {
         {"overwrite answered No", {"add", key, "/v", "V", "/d", "new"}, "No\n", 0, false, "overwrite(Yes/No)? "},
         {"overwrite, input ended", {"add", key, "/v", "V", "/d", "new"}, std::nullopt, 1, false, "overwrite(Yes/No)? "},
         {"overwrite, an unclear answer", {"add", key, "/v", "V", "/d", "new"}, "maybe\ny\n", 0, false, "overwrite"},
+        {"overwrite, an unclear answer on a terminal asks again",
+         {"add", key, "/v", "V", "/d", "new"},
+         "maybe\ny\n",
+         0,
+         true,
+         "overwrite(Yes/No)? Value V exists, overwrite(Yes/No)? ",
+         true},
         {"overwrite forced", {"add", key, "/v", "V", "/d", "new", "/f"}, std::nullopt, 0, true, nullptr},
         {"a new value needs no answer", {"add", key, "/v", "W", "/d", "new"}, std::nullopt, 0, true, nullptr},
         {"delete a value answered YES",
@@ -439,7 +515,7 @@ TEST_F(Qmreg, WithoutForceTheAnswerComesFromStandardInput) {
         TempRegistry fresh;
         const std::string before = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\Ask]\n\"V\"=\"old\"\n";
         ASSERT_EQ(qmreg({"import", write("ask.reg", before)}).exitCode, 0);
-        const Outcome run = qmreg(row.arguments, row.answers ? piped(*row.answers) : "");
+        const Outcome run = qmreg(row.arguments, row.answers.value_or(""), row.interactive);
         EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
         if (row.question) {
             EXPECT_NE(run.err.find(row.question), std::string::npos) << run.err;
@@ -451,30 +527,49 @@ TEST_F(Qmreg, WithoutForceTheAnswerComesFromStandardInput) {
     }
 }
 
-TEST_F(Qmreg, ImportReadsPipesFifosAndDevices) {
+TEST_F(Qmreg, TheProgramImportsFromPipesFifosAndDevices) {
     const std::string text = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\In]\n\"V\"=dword:7\n";
     const std::string fifo = (scratch.host() / "fifo").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Writes the text into the FIFO once the program opens it; gives up should the program end
+    // without opening it.
+    const auto feedFifo = [&](pid_t pid) {
+        for (;;) {
+            const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+                close(fd);
+                return;
+            }
+            siginfo_t ended{};
+            if (errno != ENXIO || waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+                ended.si_pid != 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
     struct Row {
         const char* name;
-        std::string before;
         std::string file;
+        Input input;
         int exitCode;
         const char* message;  // on standard error; "" for none
     };
     const Row rows[] = {
-        {"- from a pipe", piped(text), "-", 0, ""},
-        {"/dev/stdin from a pipe", piped(text), "/dev/stdin", 0, ""},
-        {"a FIFO", "cat '" + write("fifo.reg", text) + "' >'" + fifo + "' & ", fifo, 0, ""},
-        {"a malformed file from a pipe", piped("REGEDIT4\n[HKEY_CURRENT_USER\\x]\nbad\n"), "-", 1,
+        {"- from a pipe", "-", pipedInput(text), 0, ""},
+        {"/dev/stdin from a pipe", "/dev/stdin", pipedInput(text), 0, ""},
+        {"a FIFO", fifo, fileInput("/dev/null", feedFifo), 0, ""},
+        {"a malformed file from a pipe", "-", pipedInput("REGEDIT4\n[HKEY_CURRENT_USER\\x]\nbad\n"), 1,
          "qmreg: (standard input):3: expected a [key] line"},
-        {"an empty device", "", "/dev/null", 1, "/dev/null:1: not a registry file"},
-        {"a folder", "", scratch.host().string(), 1, "cannot read the file: Is a directory"},
+        {"an empty device", "/dev/null", {}, 1, "/dev/null:1: not a registry file"},
+        {"a folder", scratch.host().string(), {}, 1, "cannot read the file: Is a directory"},
+        {"a folder as standard input", "-", fileInput(scratch.host().string()), 1,
+         "qmreg: (standard input): cannot read the file: Is a directory\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempRegistry fresh;
-        const Outcome run = qmreg({"import", row.file}, row.before);
+        const Outcome run = program({"import", row.file}, row.input);
         EXPECT_EQ(run.exitCode, row.exitCode);
         EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
         if (row.exitCode == 0) {
@@ -482,8 +577,44 @@ TEST_F(Qmreg, ImportReadsPipesFifosAndDevices) {
                       "[HKEY_CURRENT_USER\\Software\\Velmora Labs\\In]\n\"V\"=dword:00000007\n\n");
         }
     }
-    // A writer still waiting for a reader (when qmreg never opened the FIFO) may finish now.
-    close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+}
+
+TEST_F(Qmreg, TheProgramAnswersOnItsStandardStreams) {
+    const std::string key = "HKCU\\Software\\Velmora Labs\\Ask";
+    ASSERT_EQ(qmreg({"add", key, "/v", "V"}).exitCode, 0);
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        Input input;
+        int exitCode;
+        std::string out;
+        std::string startOfErr;
+    };
+    const Row rows[] = {
+        {"the version", {"--version"}, {}, 0, std::string("qmreg ") + kProgramVersion + "\n", ""},
+        {"a usage error", {"query"}, {}, 2, "", "qmreg: query needs a key\nusage: qmreg"},
+        {"a question answered No",
+         {"delete", key, "/v", "V"},
+         pipedInput("n\n"),
+         0,
+         "",
+         "Delete the registry value V (Yes/No)? qmreg: cancelled"},
+        {"a question never answered", {"delete", key}, {}, 1, "", "Permanently delete the registry key"},
+        {"a question answered Yes",
+         {"delete", key, "/v", "V"},
+         pipedInput("y\n"),
+         0,
+         "The operation completed successfully.\n",
+         "Delete the registry value V (Yes/No)? "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome run = program(row.arguments, row.input);
+        EXPECT_EQ(run.exitCode, row.exitCode);
+        EXPECT_EQ(run.out, row.out);
+        EXPECT_EQ(run.err.substr(0, row.startOfErr.size()), row.startOfErr);
+    }
+    EXPECT_EQ(exported(key), "[HKEY_CURRENT_USER\\Software\\Velmora Labs\\Ask]\n\n");
 }
 
 TEST_F(Qmreg, HelpAndVersionGoToStandardOutput) {
@@ -532,9 +663,14 @@ TEST_F(Qmreg, TheConsolesCharacterSetFollowsTheLocale) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::string before = "env -u LC_ALL -u LC_CTYPE -u LANG " + row.environment + " ";
+        ScopedEnvironment locale;
+        std::istringstream settings(row.environment);
+        for (std::string setting; settings >> setting;) {
+            const size_t equals = setting.find('=');
+            locale.set(setting.substr(0, equals), setting.substr(equals + 1));
+        }
         const std::string key = "HKCU\\Software\\Velmora Labs\\T" + std::string(row.utf8 ? "\xc3\xa9" : "\xe9");
-        const Outcome run = qmreg({"query", key}, before);
+        const Outcome run = qmreg({"query", key});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, row.utf8 ? "\nHKEY_CURRENT_USER\\Software\\Velmora Labs\\T\xc3\xa9\n"
                                       "    Caf\xc3\xa9    REG_SZ    \xc3\xa9 \xe2\x82\xac\n\n"
@@ -542,10 +678,13 @@ TEST_F(Qmreg, TheConsolesCharacterSetFollowsTheLocale) {
                                       "    Caf\xe9    REG_SZ    \xe9 \x80\n\n");
     }
     // What a UTF-8 console types is stored in the registry's code page.
-    ASSERT_EQ(qmreg({"add", "HKCU\\Software\\Velmora Labs\\T\xc3\xa9", "/v", "\xe2\x82\xac", "/d", "\xc3\xa9"},
-                    "LC_ALL=C.UTF-8 ")
-                  .exitCode,
-              0);
+    {
+        ScopedEnvironment locale;
+        locale.set("LC_ALL", "C.UTF-8");
+        ASSERT_EQ(
+            qmreg({"add", "HKCU\\Software\\Velmora Labs\\T\xc3\xa9", "/v", "\xe2\x82\xac", "/d", "\xc3\xa9"}).exitCode,
+            0);
+    }
     EXPECT_NE(exported("HKCU\\Software\\Velmora Labs\\T\xe9").find("\"\x80\"=\"\xe9\"\n"), std::string::npos);
 }
 
