@@ -1,15 +1,11 @@
 // Reading a registry file whole: regular files, pipes, devices and standard input alike, read
 // until their end instead of trusting a size that pipes and devices do not have.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <system_error>
 #include <vector>
 
+#include "platform/console_input.h"
 #include "tools/qmreg/qmreg.h"
 
 namespace qmreg {
@@ -19,26 +15,13 @@ namespace {
 // A registry file is text; anything larger is not one we should hold in memory.
 constexpr size_t kMaxInputSize = size_t(1) << 30;
 constexpr size_t kChunk = 1 << 16;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+constexpr char kTooLarge[] = "too large for a registry file (more than 1 GiB)";
 
 // Appends a chunk read, unless the whole would pass the bound.
 bool append(std::string& bytes, const char* chunk, size_t count, std::string& error) {
     const size_t size = bytes.size() + count;
     if (size > kMaxInputSize) {
-        error = "too large for a registry file (more than 1 GiB)";
+        error = kTooLarge;
         return false;
     }
     if (size > bytes.capacity()) bytes.reserve(std::min(std::max(size, bytes.capacity() * 2), kMaxInputSize));
@@ -78,27 +61,15 @@ bool readStream(std::istream& in, std::string& bytes, std::string& error) {
 
 bool readInput(const std::string& file, std::istream& standardInput, std::string& bytes, std::string& error) {
     if (file == "-") return readStream(standardInput, bytes, error);
-    const Descriptor input(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (input.get() < 0) {
-        error = std::string("cannot open the file: ") + std::strerror(errno);
-        return false;
+    std::string reason;
+    switch (platform::readWholeFile(file, kMaxInputSize, bytes, reason)) {
+        case platform::WholeFileRead::Read: return true;
+        case platform::WholeFileRead::CannotOpen: error = "cannot open the file: " + reason; return false;
+        case platform::WholeFileRead::CannotRead: error = "cannot read the file: " + reason; return false;
+        case platform::WholeFileRead::TooLarge: break;
     }
-    bytes.clear();
-    // A regular file says how much to hold; a stream grows the text, but never past the bound.
-    struct stat info {};
-    if (fstat(input.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        bytes.reserve(std::min(static_cast<size_t>(info.st_size), kMaxInputSize));
-    std::vector<char> chunk(kChunk);
-    for (;;) {
-        const ssize_t count = ::read(input.get(), chunk.data(), chunk.size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            error = std::string("cannot read the file: ") + std::strerror(errno);
-            return false;
-        }
-        if (count == 0) return true;
-        if (!append(bytes, chunk.data(), static_cast<size_t>(count), error)) return false;
-    }
+    error = kTooLarge;
+    return false;
 }
 
 }  // namespace qmreg

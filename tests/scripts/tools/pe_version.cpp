@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pe_version: %s holds no version resource\n", argv[1]);
         return 1;
     }
-    std::printf("%s.%s.%s.%s\n%s\n", info.MajorVersion().c_str(), info.MinorVersion().c_str(),
-                info.Release().c_str(), info.Build().c_str(), info.FileVersion().c_str());
+    std::printf("%s.%s.%s.%s\n%s\n", info.MajorVersion().c_str(), info.MinorVersion().c_str(), info.Release().c_str(),
+                info.Build().c_str(), info.FileVersion().c_str());
     return 0;
 }

@@ -1,0 +1,32 @@
+// The input service of the console tools: the process's standard input, and a file read whole
+// whatever its kind (a regular file, a pipe, a device), never trusting a size that pipes and
+// devices do not have. POSIX: read(2); Windows: the C runtime's descriptors.
+#pragma once
+
+#include <cstddef>
+#include <streambuf>
+#include <string>
+
+namespace platform {
+
+// Standard input, read in large pieces. A failed read throws std::system_error carrying the
+// system's error number (generic category), so that a reader can tell it from the end of input.
+class StandardInputBuffer : public std::streambuf {
+protected:
+    int_type underflow() override;
+
+private:
+    char buffer_[1 << 16];
+};
+
+// Whether standard input is a terminal (a person who can answer a question).
+bool standardInputIsTerminal();
+
+enum class WholeFileRead { Read, CannotOpen, CannotRead, TooLarge };
+
+// Reads the file at hostPath (a path of the host) until its end into bytes, which it replaces.
+// More than limit bytes gives TooLarge. CannotOpen and CannotRead leave the system's words for
+// the failure in reason ("No such file or directory"); bytes is then unspecified.
+WholeFileRead readWholeFile(const std::string& hostPath, size_t limit, std::string& bytes, std::string& reason);
+
+}  // namespace platform

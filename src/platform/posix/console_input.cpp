@@ -1,0 +1,68 @@
+// POSIX side of the console tools' input: read(2) on standard input and on the opened file.
+#include "platform/console_input.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+#include "platform/posix/file_io.h"
+
+namespace platform {
+
+namespace {
+
+constexpr size_t kChunk = 1 << 16;
+
+ssize_t readRetrying(int fd, char* buffer, size_t size) {
+    ssize_t count;
+    do {
+        count = ::read(fd, buffer, size);
+    } while (count < 0 && errno == EINTR);
+    return count;
+}
+
+}  // namespace
+
+StandardInputBuffer::int_type StandardInputBuffer::underflow() {
+    const ssize_t count = readRetrying(STDIN_FILENO, buffer_, sizeof buffer_);
+    if (count < 0) throw std::system_error(errno, std::generic_category());
+    if (count == 0) return traits_type::eof();
+    setg(buffer_, buffer_, buffer_ + count);
+    return traits_type::to_int_type(buffer_[0]);
+}
+
+bool standardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
+WholeFileRead readWholeFile(const std::string& hostPath, size_t limit, std::string& bytes, std::string& reason) {
+    const posix::UniqueFd input(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!input.valid()) {
+        reason = std::strerror(errno);
+        return WholeFileRead::CannotOpen;
+    }
+    bytes.clear();
+    // A regular file says how much to hold; a stream grows the text, but never past the bound.
+    struct stat info {};
+    if (fstat(input.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        bytes.reserve(std::min(static_cast<size_t>(info.st_size), limit));
+    std::vector<char> chunk(kChunk);
+    for (;;) {
+        const ssize_t count = readRetrying(input.get(), chunk.data(), chunk.size());
+        if (count < 0) {
+            reason = std::strerror(errno);
+            return WholeFileRead::CannotRead;
+        }
+        if (count == 0) return WholeFileRead::Read;
+        const size_t size = bytes.size() + static_cast<size_t>(count);
+        if (size > limit) return WholeFileRead::TooLarge;
+        if (size > bytes.capacity()) bytes.reserve(std::min(std::max(size, bytes.capacity() * 2), limit));
+        bytes.append(chunk.data(), static_cast<size_t>(count));
+    }
+}
+
+}  // namespace platform

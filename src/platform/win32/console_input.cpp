@@ -1,0 +1,69 @@
+// Windows side of the console tools' input: the C runtime's descriptors, in binary mode.
+#include "platform/console_input.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr unsigned kChunk = 1 << 16;
+
+class CrtDescriptor {
+public:
+    explicit CrtDescriptor(int fd) : fd_(fd) {}
+    ~CrtDescriptor() {
+        if (fd_ >= 0) _close(fd_);
+    }
+    CrtDescriptor(const CrtDescriptor&) = delete;
+    CrtDescriptor& operator=(const CrtDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+StandardInputBuffer::int_type StandardInputBuffer::underflow() {
+    _setmode(_fileno(stdin), _O_BINARY);
+    const int count = _read(_fileno(stdin), buffer_, sizeof buffer_);
+    if (count < 0) throw std::system_error(errno, std::generic_category());
+    if (count == 0) return traits_type::eof();
+    setg(buffer_, buffer_, buffer_ + count);
+    return traits_type::to_int_type(buffer_[0]);
+}
+
+bool standardInputIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
+
+WholeFileRead readWholeFile(const std::string& hostPath, size_t limit, std::string& bytes, std::string& reason) {
+    const CrtDescriptor input(_open(hostPath.c_str(), _O_RDONLY | _O_BINARY));
+    if (input.get() < 0) {
+        reason = std::strerror(errno);
+        return WholeFileRead::CannotOpen;
+    }
+    bytes.clear();
+    std::vector<char> chunk(kChunk);
+    for (;;) {
+        const int count = _read(input.get(), chunk.data(), kChunk);
+        if (count < 0) {
+            reason = std::strerror(errno);
+            return WholeFileRead::CannotRead;
+        }
+        if (count == 0) return WholeFileRead::Read;
+        const size_t size = bytes.size() + static_cast<size_t>(count);
+        if (size > limit) return WholeFileRead::TooLarge;
+        if (size > bytes.capacity()) bytes.reserve(std::min(std::max(size, bytes.capacity() * 2), limit));
+        bytes.append(chunk.data(), static_cast<size_t>(count));
+    }
+}
+
+}  // namespace platform
