@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <streambuf>
 #include <string>
 
@@ -28,5 +29,10 @@ enum class WholeFileRead { Read, CannotOpen, CannotRead, TooLarge };
 // More than limit bytes gives TooLarge. CannotOpen and CannotRead leave the system's words for
 // the failure in reason ("No such file or directory"); bytes is then unspecified.
 WholeFileRead readWholeFile(const std::string& hostPath, size_t limit, std::string& bytes, std::string& reason);
+
+// Both sides' loop behind readWholeFile: calls readChunk (which answers the count read, 0 at the
+// end, or a negative count with errno set) until the end, holding sizeHint bytes from the start.
+WholeFileRead readUntilEnd(const std::function<long(char*, size_t)>& readChunk, size_t sizeHint, size_t limit,
+                           std::string& bytes, std::string& reason);
 
 }  // namespace platform

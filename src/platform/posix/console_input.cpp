@@ -5,19 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
-#include <vector>
 
 #include "platform/posix/file_io.h"
 
 namespace platform {
 
 namespace {
-
-constexpr size_t kChunk = 1 << 16;
 
 ssize_t readRetrying(int fd, char* buffer, size_t size) {
     ssize_t count;
@@ -45,24 +41,14 @@ WholeFileRead readWholeFile(const std::string& hostPath, size_t limit, std::stri
         reason = std::strerror(errno);
         return WholeFileRead::CannotOpen;
     }
-    bytes.clear();
     // A regular file says how much to hold; a stream grows the text, but never past the bound.
     struct stat info {};
-    if (fstat(input.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        bytes.reserve(std::min(static_cast<size_t>(info.st_size), limit));
-    std::vector<char> chunk(kChunk);
-    for (;;) {
-        const ssize_t count = readRetrying(input.get(), chunk.data(), chunk.size());
-        if (count < 0) {
-            reason = std::strerror(errno);
-            return WholeFileRead::CannotRead;
-        }
-        if (count == 0) return WholeFileRead::Read;
-        const size_t size = bytes.size() + static_cast<size_t>(count);
-        if (size > limit) return WholeFileRead::TooLarge;
-        if (size > bytes.capacity()) bytes.reserve(std::min(std::max(size, bytes.capacity() * 2), limit));
-        bytes.append(chunk.data(), static_cast<size_t>(count));
-    }
+    const size_t sizeHint = fstat(input.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
+                                ? static_cast<size_t>(info.st_size)
+                                : 0;
+    return readUntilEnd(
+        [&input](char* buffer, size_t size) { return static_cast<long>(readRetrying(input.get(), buffer, size)); },
+        sizeHint, limit, bytes, reason);
 }
 
 }  // namespace platform

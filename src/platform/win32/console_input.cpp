@@ -4,18 +4,14 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
-#include <vector>
 
 namespace platform {
 
 namespace {
-
-constexpr unsigned kChunk = 1 << 16;
 
 class CrtDescriptor {
 public:
@@ -50,20 +46,11 @@ WholeFileRead readWholeFile(const std::string& hostPath, size_t limit, std::stri
         reason = std::strerror(errno);
         return WholeFileRead::CannotOpen;
     }
-    bytes.clear();
-    std::vector<char> chunk(kChunk);
-    for (;;) {
-        const int count = _read(input.get(), chunk.data(), kChunk);
-        if (count < 0) {
-            reason = std::strerror(errno);
-            return WholeFileRead::CannotRead;
-        }
-        if (count == 0) return WholeFileRead::Read;
-        const size_t size = bytes.size() + static_cast<size_t>(count);
-        if (size > limit) return WholeFileRead::TooLarge;
-        if (size > bytes.capacity()) bytes.reserve(std::min(std::max(size, bytes.capacity() * 2), limit));
-        bytes.append(chunk.data(), static_cast<size_t>(count));
-    }
+    return readUntilEnd(
+        [&input](char* buffer, size_t size) {
+            return static_cast<long>(_read(input.get(), buffer, static_cast<unsigned>(size)));
+        },
+        0, limit, bytes, reason);
 }
 
 }  // namespace platform
