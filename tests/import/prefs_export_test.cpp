@@ -98,7 +98,11 @@ TEST(PrefsExport, WhatItWritesReadsBackToTheValuesItCameFrom) {
             ASSERT_TRUE(keyElement) << section;
             PrefsExportKey key{*keyElement, {}};
             for (size_t i = 0; i < 40; ++i) {
-                const std::string name = "N" + random.text(6, true) + std::to_string(i);
+                // Appended piece by piece: g++ 12 misreads a chain of + on strings as an overlapping
+                // copy in a Release build (-Wrestrict).
+                std::string name = "N";
+                name += random.text(6, true);
+                name += std::to_string(i);
                 const reg::Value value = random.value();
                 std::string why;
                 const std::optional<std::string> element = valueElementName(name);

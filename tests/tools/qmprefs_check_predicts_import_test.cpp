@@ -39,7 +39,10 @@ public:
             const std::string& section = kSections[pick(kSections.size())];
             std::string subkey = section == "Extra" ? "$Unknown\\Extra" : section;
             std::replace(subkey.begin(), subkey.end(), '_', ' ');
-            const std::string name = "V" + std::to_string(i);
+            // Not "V" + std::to_string(i): g++ 12 misreads that as an overlapping copy in a Release
+            // build (-Wrestrict).
+            std::string name = "V";
+            name += std::to_string(i);
             if (pick(2) == 0) put(Root::LocalMachine, subkey, name);
             if (pick(3) == 0) put(Root::CurrentUser, subkey, name);
             static const char* const kTypes[] = {"integer", "boolean", "string", "binary"};
