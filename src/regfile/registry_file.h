@@ -35,7 +35,19 @@ struct RegFileError {
 // the A functions. Hands each entry to `sink` in file order and stops at the first malformed line,
 // whose number and fault it returns; entries before it have been handed over. A value is handed
 // over only once its last line has been read. `sink` may stop the reading by answering false.
+// A REG_QWORD (hex(b):) that is not 8 bytes is a malformed line.
 std::optional<RegFileError> readRegFile(std::string_view bytes, const std::function<bool(const RegFileEntry&)>& sink);
+
+// A last line without a line break may be what is left of a cut file. Read takes it like any other
+// line; Refuse makes it a malformed line, checked before anything of it is handed over, for input
+// that is not known to end there.
+enum class UnterminatedLine { Read, Refuse };
+struct RegFileRead {
+    std::optional<RegFileError> error;
+    size_t unterminatedLine = 0;  // the last line, from 1, when it has no line break; otherwise 0
+};
+RegFileRead readRegFile(std::string_view bytes, const std::function<bool(const RegFileEntry&)>& sink,
+                        UnterminatedLine unterminated);
 
 // The writer: ANSI text with lines ending in "\n", in one of the editors' two forms. REGEDIT4 is
 // kept in the ANSI code page; the Unicode form is stored as UTF-16LE (see regFileUnicodeBytes),

@@ -37,6 +37,8 @@ constexpr char kBadType[] = "hex(type): takes 1 to 8 hexadecimal digits as the t
 constexpr char kBadHex[] = "a hex list holds two-digit hexadecimal bytes separated by commas";
 constexpr char kContinuationAtEnd[] = "the hex list continues past the end of the file";
 constexpr char kTrailingText[] = "unexpected text after the value";
+constexpr char kBadQword[] = "hex(b): a REG_QWORD takes exactly 8 bytes";
+constexpr char kCutShort[] = "the input ends inside this line, without a line break: it may have been cut";
 
 struct Failure {
     size_t line;
@@ -86,8 +88,9 @@ Decoded decode(std::string_view bytes) {
 
 class Reader {
 public:
-    Reader(std::string_view text, bool unicodeHeader, const std::function<bool(const RegFileEntry&)>& sink)
-        : unicode_(unicodeHeader), sink_(sink) {
+    Reader(std::string_view text, bool unicodeHeader, UnterminatedLine unterminated,
+           const std::function<bool(const RegFileEntry&)>& sink)
+        : unicode_(unicodeHeader), refuseUnterminated_(unterminated == UnterminatedLine::Refuse), sink_(sink) {
         // The line break that ends the last line starts no line of its own, so a hex list folded on
         // the last line runs past the end of the file.
         size_t start = 0;
@@ -97,12 +100,18 @@ public:
             lines_.push_back(trimEnd(text.substr(start, end - start)));
             start = end + 1;
         } while (start < text.size());
+        if (!text.empty() && text.back() != '\n') unterminatedLine_ = lines_.size();
     }
+
+    // The last line, counted from 1, when it ends without a line break; otherwise 0.
+    size_t unterminatedLine() const { return unterminatedLine_; }
 
     std::optional<Failure> run() {
         const std::string_view header = lines_.empty() ? std::string_view() : lines_[0];
+        if (auto cut = refusedAsCut()) return cut;
         if (header != kHeader4 && header != kHeader5) return Failure{1, kNotARegFile};
         for (index_ = 1; index_ < lines_.size(); ++index_) {
+            if (auto cut = refusedAsCut()) return cut;
             const std::string_view line = trimStart(lines_[index_]);
             std::optional<Failure> failure;
             if (line.empty() || line.front() == ';' || line.front() == '#') continue;
@@ -120,6 +129,12 @@ public:
 
 private:
     Failure fail(const char* message) const { return Failure{index_ + 1, message}; }
+
+    // Checked as each line is taken up, before anything of it is handed over.
+    std::optional<Failure> refusedAsCut() const {
+        if (refuseUnterminated_ && index_ + 1 == unterminatedLine_) return fail(kCutShort);
+        return std::nullopt;
+    }
 
     void emit(const RegFileEntry& entry) {
         if (!sink_(entry)) stopped_ = true;
@@ -226,6 +241,8 @@ private:
                 entry.type = entry.type * 16 + static_cast<uint32_t>(encoding::hexDigitValue(c));
             }
             if (auto failure = hexList(rest.substr(close + 2), entry.data)) return failure;
+            // A number of another size is what is left of a cut list, not a value to store.
+            if (entry.type == kRegQword && entry.data.size() != 8) return fail(kBadQword);
             // Files of the Unicode editor hold the string types' bytes in UTF-16.
             if (unicode_ && (entry.type == kRegSz || entry.type == kRegExpandSz || entry.type == kRegMultiSz))
                 entry.data = ansiFromUtf16(entry.data);
@@ -259,7 +276,9 @@ private:
             }
             if (rest.front() == '\\' && trimStart(rest.substr(1)).empty()) {
                 if (index_ + 1 >= lines_.size()) return fail(kContinuationAtEnd);
-                rest = lines_[++index_];
+                ++index_;
+                if (auto cut = refusedAsCut()) return cut;
+                rest = lines_[index_];
                 continue;
             }
             if (!data.empty() && !wantByte) {
@@ -279,6 +298,8 @@ private:
     std::vector<std::string_view> lines_;
     size_t index_ = 0;
     bool unicode_;
+    bool refuseUnterminated_;
+    size_t unterminatedLine_ = 0;
     bool inKey_ = false;
     bool inDeletedKey_ = false;
     bool stopped_ = false;
@@ -287,11 +308,19 @@ private:
 
 }  // namespace
 
-std::optional<RegFileError> readRegFile(std::string_view bytes, const std::function<bool(const RegFileEntry&)>& sink) {
+RegFileRead readRegFile(std::string_view bytes, const std::function<bool(const RegFileEntry&)>& sink,
+                        UnterminatedLine unterminated) {
     const Decoded decoded = decode(bytes);
-    Reader reader(decoded.text, decoded.unicodeHeader, sink);
-    if (const std::optional<Failure> failure = reader.run()) return RegFileError{failure->line, failure->message};
-    return std::nullopt;
+    Reader reader(decoded.text, decoded.unicodeHeader, unterminated, sink);
+    RegFileRead result;
+    if (const std::optional<Failure> failure = reader.run())
+        result.error = RegFileError{failure->line, failure->message};
+    result.unterminatedLine = reader.unterminatedLine();
+    return result;
+}
+
+std::optional<RegFileError> readRegFile(std::string_view bytes, const std::function<bool(const RegFileEntry&)>& sink) {
+    return readRegFile(bytes, sink, UnterminatedLine::Read).error;
 }
 
 }  // namespace regfile

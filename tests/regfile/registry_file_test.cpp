@@ -49,7 +49,7 @@ TEST(RegFile, ValuesTakeTheirEditorForms) {
         {"default value", "", reg::kRegSz, std::string("x\0", 2), "@=\"x\"\n"},
         {"binary", "b", reg::kRegBinary, "\x0a\x1b\x2c", "\"b\"=hex:0a,1b,2c\n"},
         {"empty binary", "b", reg::kRegBinary, "", "\"b\"=hex:\n"},
-        {"other type", "q", 11, std::string("\1\0", 2), "\"q\"=hex(b):01,00\n"},
+        {"other type", "q", 0x123, std::string("\1\0", 2), "\"q\"=hex(123):01,00\n"},
         {"expandable text", "e", reg::kRegExpandSz, std::string("%A%\0", 4), "\"e\"=hex(2):25,41,25,00\n"},
         {"text without its zero", "t", reg::kRegSz, "ab", "\"t\"=hex(1):61,62\n"},
         {"text with a line break", "t", reg::kRegSz, std::string("a\nb\0", 4), "\"t\"=hex(1):61,0a,62,00\n"},
@@ -211,6 +211,9 @@ TEST(RegFile, MalformedFilesStopAtTheirFirstBadLine) {
         {"bad byte on a folded line", head + "\"v\"=hex:00,\\\n  01,zz\n", 6, 2},
         {"folded past the end", head + "\"v\"=hex:00,\\", 5, 2},
         {"text after a quoted value", head + "\"v\"=\"a\" b\n", 5, 2},
+        {"quad word cut short", head + "\"v\"=hex(b):78,79\n", 5, 2},
+        {"quad word too long", head + "\"v\"=hex(b):01,02,03,04,05,06,07,08,09\n", 5, 2},
+        {"empty quad word", head + "\"v\"=hex(b):\n", 5, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -246,6 +249,44 @@ TEST(RegFile, AHexListFoldedOnTheLastLineRunsPastTheEnd) {
     ASSERT_FALSE(complete.error) << complete.error->message;
     ASSERT_EQ(complete.entries.size(), 3u);
     EXPECT_EQ(complete.entries[2].data, std::string("\0\1\2", 3));
+}
+
+TEST(RegFile, ALastLineWithoutALineBreakIsReadOrRefusedBeforeAnythingOfItIsHandedOver) {
+    using regfile::UnterminatedLine;
+    struct Row {
+        const char* name;
+        std::string text;
+        UnterminatedLine mode;
+        size_t errorLine;  // 0: no error
+        size_t unterminatedLine;
+        size_t entries;
+    };
+    const std::string head = "REGEDIT4\n\n[HKEY_CURRENT_USER\\K]\n";
+    const std::string cut = head + "\"v\"=dword:1010";
+    const Row rows[] = {
+        {"ends with a line break", head + "\"v\"=dword:1\n", UnterminatedLine::Refuse, 0, 0, 2},
+        {"CR LF line breaks", "REGEDIT4\r\n[HKEY_CURRENT_USER\\K]\r\n\"v\"=dword:1\r\n", UnterminatedLine::Refuse, 0, 0,
+         2},
+        {"a value line, read", cut, UnterminatedLine::Read, 0, 4, 2},
+        {"a value line, refused", cut, UnterminatedLine::Refuse, 4, 4, 1},
+        {"a folded list's last line, refused", head + "\"v\"=hex:00,\\\n  01", UnterminatedLine::Refuse, 5, 5, 1},
+        // What followed it may be missing, whatever the line itself holds.
+        {"a comment, refused", head + "; end", UnterminatedLine::Refuse, 4, 4, 1},
+        {"the header alone, refused", "REGEDIT4", UnterminatedLine::Refuse, 1, 1, 0},
+        {"a Unicode file, refused",
+         std::string(regfile::kRegFileByteOrderMark) +
+             utf16("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n\"v\"=dword:1"),
+         UnterminatedLine::Refuse, 4, 4, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        size_t entries = 0;
+        const regfile::RegFileRead read = regfile::readRegFile(
+            row.text, [&](const regfile::RegFileEntry&) { return ++entries > 0; }, row.mode);
+        EXPECT_EQ(read.error ? read.error->line : 0, row.errorLine);
+        EXPECT_EQ(read.unterminatedLine, row.unterminatedLine);
+        EXPECT_EQ(entries, row.entries);
+    }
 }
 
 }  // namespace

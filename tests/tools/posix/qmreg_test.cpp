@@ -245,6 +245,48 @@ TEST_F(Qmreg, AHexListFoldedOnTheFilesLastLineIsImportedUpToIt) {
     EXPECT_EQ(qmreg({"export", key}).out, "REGEDIT4\n\n[" + key + "]\n\"a\"=dword:00000001\n\"v\"=hex:00,01,02\n\n");
 }
 
+TEST_F(Qmreg, AnInputThatMayHaveBeenCutIsRefusedFromStandardInputAndWarnedOfFromAFile) {
+    const std::string key = "HKEY_CURRENT_USER\\Software\\Velmora Labs\\Cut";
+    const std::string cut = "REGEDIT4\n[" + key + "]\n\"a\"=dword:1\n\"v\"=dword:1010";
+    const std::string file = write("cut.reg", cut);
+    const std::string both = "[" + key + "]\n\"a\"=dword:00000001\n\"v\"=dword:00001010\n\n";
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string input;
+        int exitCode;
+        std::string err;
+        std::string stored;
+    };
+    const Row rows[] = {
+        {"standard input",
+         {"import", "-"},
+         cut,
+         1,
+         "qmreg: (standard input):4: the input ends inside this line, without a line break: it may have been cut "
+         "(/f: the input is known to end there)\n",
+         "[" + key + "]\n\"a\"=dword:00000001\n\n"},
+        {"standard input with /f", {"import", "/f", "-"}, cut, 0, "", both},
+        {"standard input with -F after it", {"import", "-", "-F"}, cut, 0, "", both},
+        {"whole standard input", {"import", "-"}, cut + "\n", 0, "", both},
+        {"a file",
+         {"import", file},
+         "",
+         0,
+         "qmreg: " + file + ":4: warning: the last line has no line break: the file may have been cut there\n",
+         both},
+        {"a file with /f", {"import", "/F", file}, "", 0, "", both},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempRegistry fresh;
+        const Outcome run = qmreg(row.arguments, row.input);
+        EXPECT_EQ(run.exitCode, row.exitCode);
+        EXPECT_EQ(run.err, row.err);
+        EXPECT_EQ(exported(key), row.stored);
+    }
+}
+
 TEST_F(Qmreg, FailuresAreReportedWithoutOutput) {
     struct Row {
         const char* name;
