@@ -30,7 +30,7 @@ struct RegFileError {
     std::string message;
 };
 
-// Reads a whole file: "REGEDIT4" (ANSI), or "Windows Registry Editor Version 5.00" in UTF-16LE
+// Reads a file: "REGEDIT4" (ANSI), or "Windows Registry Editor Version 5.00" in UTF-16LE
 // with its byte order mark or in UTF-8. Characters without an ANSI form become '?', as they do in
 // the A functions. Hands each entry to `sink` in file order and stops at the first malformed line,
 // whose number and fault it returns; entries before it have been handed over. A value is handed
@@ -47,6 +47,14 @@ struct RegFileRead {
     size_t unterminatedLine = 0;  // the last line, from 1, when it has no line break; otherwise 0
 };
 RegFileRead readRegFile(std::string_view bytes, const std::function<bool(const RegFileEntry&)>& sink,
+                        UnterminatedLine unterminated);
+
+// The same, reading the input piece by piece as it goes, so that only the line being read (or a
+// value folded over several) is held: `source` fills the buffer it is given with up to `size`
+// bytes and answers how many, 0 at the end of the input. What it throws passes through, after
+// the entries read before. A line or a value over 1 GiB is a malformed line.
+using RegFileSource = std::function<size_t(char* buffer, size_t size)>;
+RegFileRead readRegFile(const RegFileSource& source, const std::function<bool(const RegFileEntry&)>& sink,
                         UnterminatedLine unterminated);
 
 // The writer: ANSI text with lines ending in "\n", in one of the editors' two forms. REGEDIT4 is

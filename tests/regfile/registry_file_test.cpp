@@ -2,6 +2,7 @@
 // malformed files, which stop at their first bad line.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "regfile/registry_file.h"
@@ -287,6 +288,45 @@ TEST(RegFile, ALastLineWithoutALineBreakIsReadOrRefusedBeforeAnythingOfItIsHande
         EXPECT_EQ(read.unterminatedLine, row.unterminatedLine);
         EXPECT_EQ(entries, row.entries);
     }
+}
+
+TEST(RegFile, EachEntryIsHandedOverBeforeTheInputIsReadFarPastIt) {
+    // A value, then 40 MB of comments, then another value: read in pieces as the reader asks.
+    const std::string head = "REGEDIT4\n[HKEY_CURRENT_USER\\K]\n\"first\"=dword:1\n";
+    const std::string comment = "; " + std::string(97, 'c') + "\n";
+    const std::string tail = "\"last\"=dword:2\n";
+    constexpr size_t kComments = 400000;
+    size_t given = 0;  // bytes handed to the reader so far
+    const regfile::RegFileSource source = [&](char* buffer, size_t size) {
+        size_t count = 0;
+        while (count < size) {
+            const size_t total = head.size() + kComments * comment.size() + tail.size();
+            if (given == total) break;
+            char byte;
+            if (given < head.size())
+                byte = head[given];
+            else if (given - head.size() < kComments * comment.size())
+                byte = comment[(given - head.size()) % comment.size()];
+            else
+                byte = tail[given - head.size() - kComments * comment.size()];
+            buffer[count++] = byte;
+            ++given;
+        }
+        return count;
+    };
+    std::vector<std::pair<std::string, size_t>> seen;  // each value's name, and how much was read then
+    const regfile::RegFileRead read = regfile::readRegFile(
+        source,
+        [&](const regfile::RegFileEntry& entry) {
+            if (entry.kind == Kind::Value) seen.emplace_back(entry.name, given);
+            return true;
+        },
+        regfile::UnterminatedLine::Refuse);
+    ASSERT_FALSE(read.error) << read.error->message;
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first, "first");
+    EXPECT_LE(seen[0].second, size_t(1) << 20);
+    EXPECT_EQ(seen[1].first, "last");
 }
 
 }  // namespace

@@ -27,11 +27,6 @@ std::string keyName(const regfile::RegFileEntry& entry) {
 
 int importRegFile(Console& console, const std::string& file, bool endKnown) {
     const std::string shown = file == "-" ? "(standard input)" : file;
-    std::string bytes;
-    if (std::string error; !readInput(file, console.in, bytes, error)) {
-        console.err << "qmreg: " << shown << ": " << error << '\n';
-        return 1;
-    }
 
     reg::Key current;
     std::string currentName;
@@ -68,7 +63,11 @@ int importRegFile(Console& console, const std::string& file, bool endKnown) {
     // Standard input may end anywhere (a pipe whose writer died, say); a file is at least whole.
     const auto unterminated =
         file == "-" && !endKnown ? regfile::UnterminatedLine::Refuse : regfile::UnterminatedLine::Read;
-    const regfile::RegFileRead read = regfile::readRegFile(bytes, apply, unterminated);
+    regfile::RegFileRead read;
+    if (std::string error; !readRegInput(file, console.in, apply, unterminated, read, error)) {
+        console.err << "qmreg: " << shown << ": " << error << '\n';
+        return 1;
+    }
     if (read.error) {
         const bool cut = unterminated == regfile::UnterminatedLine::Refuse && read.error->line == read.unterminatedLine;
         return fail(console.err, shown, read.error->line, read.error->message + (cut ? kEndKnownHint : ""));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "regfile/registry_file.h"
 
 namespace qmreg {
 
@@ -96,10 +98,13 @@ std::string dataText(uint32_t type, std::string_view data);
 // The stored bytes of /d's text for a type; nothing, with `error` set, for malformed data.
 std::optional<std::string> parseData(uint32_t type, std::string_view text, std::string& error);
 
-// Reads a whole file, pipe or device, or `standardInput` for "-", up to a size no registry file
-// reaches; false with `error` set otherwise. A stream whose reading fails with a
+// Reads a file, pipe or device, or `standardInput` for "-", piece by piece through the REGEDIT
+// reader into `sink`, the result in `read`. False with `error` set when the input cannot be opened
+// or a read fails (entries before it have been handed over). A stream whose reading fails with a
 // std::system_error names the error as a file's failed read does.
-bool readInput(const std::string& file, std::istream& standardInput, std::string& bytes, std::string& error);
+bool readRegInput(const std::string& file, std::istream& standardInput,
+                  const std::function<bool(const regfile::RegFileEntry&)>& sink, regfile::UnterminatedLine unterminated,
+                  regfile::RegFileRead& read, std::string& error);
 
 // The verbs; each returns its exit code and reports its failures on the console's `err`.
 // import: `endKnown` (/f) says that the input ends where it ends, so that a last line without a
