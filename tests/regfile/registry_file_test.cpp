@@ -2,6 +2,7 @@
 // malformed files, which stop at their first bad line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -18,12 +19,42 @@ struct Read {
     std::optional<regfile::RegFileError> error;
 };
 
+bool sameEntry(const regfile::RegFileEntry& a, const regfile::RegFileEntry& b) {
+    return a.kind == b.kind && a.line == b.line && a.root == b.root && a.path == b.path && a.name == b.name &&
+           a.type == b.type && a.data == b.data;
+}
+
+// Reads the text whole, and again handed over a few bytes at a time, as a pipe may, which must
+// read the same: a line break or a character split between pieces changes nothing.
 Read readAll(std::string_view bytes) {
     Read result;
     result.error = regfile::readRegFile(bytes, [&](const regfile::RegFileEntry& entry) {
         result.entries.push_back(entry);
         return true;
     });
+    for (const size_t piece : {1, 3}) {
+        std::string_view rest = bytes;
+        const regfile::RegFileSource source = [&](char* buffer, size_t size) {
+            const size_t count = rest.copy(buffer, std::min(size, piece));
+            rest.remove_prefix(count);
+            return count;
+        };
+        std::vector<regfile::RegFileEntry> entries;
+        const regfile::RegFileRead read = regfile::readRegFile(
+            source,
+            [&](const regfile::RegFileEntry& entry) {
+                entries.push_back(entry);
+                return true;
+            },
+            regfile::UnterminatedLine::Read);
+        EXPECT_TRUE(std::equal(entries.begin(), entries.end(), result.entries.begin(), result.entries.end(), sameEntry))
+            << "in pieces of " << piece;
+        EXPECT_EQ(read.error.has_value(), result.error.has_value()) << "in pieces of " << piece;
+        if (read.error && result.error) {
+            EXPECT_EQ(read.error->line, result.error->line) << "in pieces of " << piece;
+            EXPECT_EQ(read.error->message, result.error->message) << "in pieces of " << piece;
+        }
+    }
     return result;
 }
 
