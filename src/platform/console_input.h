@@ -20,6 +20,27 @@ private:
     char buffer_[1 << 16];
 };
 
+// A file opened for reading, read in large pieces like standard input and failing the same way,
+// whatever its kind (a regular file, a pipe, a device).
+class FileInputBuffer : public std::streambuf {
+public:
+    FileInputBuffer() = default;
+    ~FileInputBuffer() override;
+    FileInputBuffer(const FileInputBuffer&) = delete;
+    FileInputBuffer& operator=(const FileInputBuffer&) = delete;
+
+    // Opens the file at hostPath (a path of the host); false with the system's words for the
+    // failure in reason ("No such file or directory").
+    bool open(const std::string& hostPath, std::string& reason);
+
+protected:
+    int_type underflow() override;
+
+private:
+    int fd_ = -1;
+    char buffer_[1 << 16];
+};
+
 // Whether standard input is a terminal (a person who can answer a question).
 bool standardInputIsTerminal();
 

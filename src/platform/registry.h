@@ -24,6 +24,7 @@ inline constexpr uint32_t kRegExpandSz = 2;
 inline constexpr uint32_t kRegBinary = 3;
 inline constexpr uint32_t kRegDword = 4;
 inline constexpr uint32_t kRegMultiSz = 7;
+inline constexpr uint32_t kRegQword = 11;
 
 // Access rights of an open key.
 inline constexpr uint32_t kKeyQueryValue = 0x0001;
@@ -78,7 +79,10 @@ private:
 // Failures: kErrorFileNotFound for a missing key or value, kErrorAccessDenied when the key was
 // opened without the right or the user may not write the hive, kErrorKeyDeleted for a key
 // deleted since it was opened, kErrorInvalidParameter for a name over the limits, kErrorBadDb
-// for a hive file that is not ours, kErrorRegistryCorrupt for a damaged one.
+// for a hive file that is not ours, kErrorRegistryCorrupt for a damaged one. POSIX: a write
+// (or a batch's commit) whose hive file was deleted, moved or replaced meanwhile, so that its
+// path no longer leads to the file written, fails with kErrorRegistryIoFailed (a batch's writes
+// are then rolled back).
 
 // Opens an existing key with the given access rights.
 Status openKey(const Key& parent, std::string_view path, uint32_t access, Key& result);

@@ -30,12 +30,32 @@ struct RegFileError {
     std::string message;
 };
 
-// Reads a whole file: "REGEDIT4" (ANSI), or "Windows Registry Editor Version 5.00" in UTF-16LE
+// Reads a file: "REGEDIT4" (ANSI), or "Windows Registry Editor Version 5.00" in UTF-16LE
 // with its byte order mark or in UTF-8. Characters without an ANSI form become '?', as they do in
 // the A functions. Hands each entry to `sink` in file order and stops at the first malformed line,
 // whose number and fault it returns; entries before it have been handed over. A value is handed
 // over only once its last line has been read. `sink` may stop the reading by answering false.
+// A REG_QWORD (hex(b):) that is not 8 bytes is a malformed line.
 std::optional<RegFileError> readRegFile(std::string_view bytes, const std::function<bool(const RegFileEntry&)>& sink);
+
+// A last line without a line break may be what is left of a cut file. Read takes it like any other
+// line; Refuse makes it a malformed line, checked before anything of it is handed over, for input
+// that is not known to end there.
+enum class UnterminatedLine { Read, Refuse };
+struct RegFileRead {
+    std::optional<RegFileError> error;
+    size_t unterminatedLine = 0;  // the last line, from 1, when it has no line break; otherwise 0
+};
+RegFileRead readRegFile(std::string_view bytes, const std::function<bool(const RegFileEntry&)>& sink,
+                        UnterminatedLine unterminated);
+
+// The same, reading the input piece by piece as it goes, so that only the line being read (or a
+// value folded over several) is held: `source` fills the buffer it is given with up to `size`
+// bytes and answers how many, 0 at the end of the input. What it throws passes through, after
+// the entries read before. A line or a value over 1 GiB is a malformed line.
+using RegFileSource = std::function<size_t(char* buffer, size_t size)>;
+RegFileRead readRegFile(const RegFileSource& source, const std::function<bool(const RegFileEntry&)>& sink,
+                        UnterminatedLine unterminated);
 
 // The writer: ANSI text with lines ending in "\n", in one of the editors' two forms. REGEDIT4 is
 // kept in the ANSI code page; the Unicode form is stored as UTF-16LE (see regFileUnicodeBytes),

@@ -1,6 +1,6 @@
 // Reading REGEDIT text: header and character set, key lines, value lines with folded hex lists.
+#include <algorithm>
 #include <cctype>
-#include <vector>
 
 #include "encoding/hex_digits.h"
 #include "encoding/little_endian.h"
@@ -37,6 +37,14 @@ constexpr char kBadType[] = "hex(type): takes 1 to 8 hexadecimal digits as the t
 constexpr char kBadHex[] = "a hex list holds two-digit hexadecimal bytes separated by commas";
 constexpr char kContinuationAtEnd[] = "the hex list continues past the end of the file";
 constexpr char kTrailingText[] = "unexpected text after the value";
+constexpr char kBadQword[] = "hex(b): a REG_QWORD takes exactly 8 bytes";
+constexpr char kLongLine[] = "a line is longer than 1 GiB";
+constexpr char kLongValue[] = "a value is larger than 1 GiB";
+constexpr char kCutShort[] = "the input ends inside this line, without a line break: it may have been cut";
+
+// A line, or a value folded over several, that no registry file reaches; the bound keeps a stream
+// without line breaks from taking all memory.
+constexpr size_t kMaxLineBytes = size_t(1) << 30;
 
 struct Failure {
     size_t line;
@@ -63,47 +71,113 @@ std::string_view trimStart(std::string_view text) {
     return text;
 }
 
-// The file as ANSI text, and which header it claims.
-struct Decoded {
-    std::string text;
-    bool unicodeHeader = false;
-};
+enum class Encoding { Ansi, Utf8, Utf16 };
 
-Decoded decode(std::string_view bytes) {
-    Decoded decoded;
-    if (bytes.size() >= 2 && bytes[0] == '\xff' && bytes[1] == '\xfe') {
-        decoded.text = ansiFromUtf16(bytes.substr(2));
-    } else if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xef\xbb\xbf") {
-        decoded.text = ansiFromUtf8(bytes.substr(3));
-    } else if (bytes.substr(0, kHeader5.size()) == kHeader5) {
-        decoded.text = ansiFromUtf8(bytes);
-    } else {
-        decoded.text = std::string(bytes);
+// The input split into lines as it is read, each decoded to ANSI on its own: a line break is the
+// same byte (UTF-8) or code unit (UTF-16) in every form, and no character spans one. Only the line
+// being read and what follows it in the last piece read are held.
+class LineSource {
+public:
+    explicit LineSource(const RegFileSource& source) : source_(source) {
+        // The byte order mark, or the Unicode header in UTF-8 without one, says how to decode.
+        while (!end_ && pending_.size() < kHeader5.size()) fill();
+        const std::string_view start(pending_);
+        if (start.substr(0, 2) == kRegFileByteOrderMark) {
+            encoding_ = Encoding::Utf16;
+            taken_ = 2;
+        } else if (start.substr(0, 3) == "\xef\xbb\xbf") {
+            encoding_ = Encoding::Utf8;
+            taken_ = 3;
+        } else if (start.substr(0, kHeader5.size()) == kHeader5) {
+            encoding_ = Encoding::Utf8;
+        }
+        scanned_ = taken_;
     }
-    decoded.unicodeHeader = std::string_view(decoded.text).substr(0, kHeader5.size()) == kHeader5;
-    return decoded;
-}
+
+    // The next line, without its line break, in `line`; false at the end of the input (an empty
+    // input still has one empty line). `cut` tells that it ended without a line break, and
+    // `tooLong` that it passed the bound on a line before its end was found.
+    bool next(std::string& line, bool& cut, bool& tooLong) {
+        const size_t unit = encoding_ == Encoding::Utf16 ? 2 : 1;
+        size_t lineBreak = std::string::npos;
+        for (;;) {
+            lineBreak = findBreak(unit);
+            if (lineBreak != std::string::npos || end_) break;
+            if (pending_.size() - taken_ > kMaxLineBytes) {
+                tooLong = true;
+                return true;
+            }
+            fill();
+        }
+        if (lineBreak == std::string::npos && taken_ == pending_.size() && (end_ && lines_ > 0)) return false;
+        const size_t stop = lineBreak == std::string::npos ? pending_.size() : lineBreak;
+        decode(std::string_view(pending_).substr(taken_, stop - taken_), line);
+        cut = lineBreak == std::string::npos && stop > taken_;
+        taken_ = lineBreak == std::string::npos ? stop : stop + unit;
+        scanned_ = taken_;
+        ++lines_;
+        return true;
+    }
+
+private:
+    size_t findBreak(size_t unit) {
+        for (; scanned_ + unit <= pending_.size(); scanned_ += unit)
+            if (pending_[scanned_] == '\n' && (unit == 1 || pending_[scanned_ + 1] == '\0')) return scanned_;
+        return std::string::npos;
+    }
+
+    // Reads the next piece, first dropping the lines already taken.
+    void fill() {
+        pending_.erase(0, taken_);
+        scanned_ -= taken_;
+        taken_ = 0;
+        const size_t size = pending_.size();
+        pending_.resize(size + kPiece);
+        const size_t count = source_(pending_.data() + size, kPiece);
+        pending_.resize(size + std::min(count, kPiece));
+        if (count == 0) end_ = true;
+    }
+
+    // An ANSI line goes into the text's own storage, so that a long file of short lines allocates
+    // nothing per line.
+    void decode(std::string_view bytes, std::string& line) const {
+        switch (encoding_) {
+            case Encoding::Utf16: line = ansiFromUtf16(bytes); return;
+            case Encoding::Utf8: line = ansiFromUtf8(bytes); return;
+            case Encoding::Ansi: line.assign(bytes); return;
+        }
+    }
+
+    static constexpr size_t kPiece = 1 << 16;
+
+    const RegFileSource& source_;
+    Encoding encoding_ = Encoding::Ansi;
+    std::string pending_;  // bytes read and not yet dropped
+    size_t taken_ = 0;     // where the next line starts in pending_
+    size_t scanned_ = 0;   // how far the search for its line break got
+    size_t lines_ = 0;
+    bool end_ = false;
+};
 
 class Reader {
 public:
-    Reader(std::string_view text, bool unicodeHeader, const std::function<bool(const RegFileEntry&)>& sink)
-        : unicode_(unicodeHeader), sink_(sink) {
-        // The line break that ends the last line starts no line of its own, so a hex list folded on
-        // the last line runs past the end of the file.
-        size_t start = 0;
-        do {
-            size_t end = text.find('\n', start);
-            if (end == std::string_view::npos) end = text.size();
-            lines_.push_back(trimEnd(text.substr(start, end - start)));
-            start = end + 1;
-        } while (start < text.size());
-    }
+    Reader(const RegFileSource& source, UnterminatedLine unterminated,
+           const std::function<bool(const RegFileEntry&)>& sink)
+        : input_(source), refuseUnterminated_(unterminated == UnterminatedLine::Refuse), sink_(sink) {}
+
+    // The last line, counted from 1, when it ends without a line break; otherwise 0.
+    size_t unterminatedLine() const { return unterminatedLine_; }
 
     std::optional<Failure> run() {
-        const std::string_view header = lines_.empty() ? std::string_view() : lines_[0];
-        if (header != kHeader4 && header != kHeader5) return Failure{1, kNotARegFile};
-        for (index_ = 1; index_ < lines_.size(); ++index_) {
-            const std::string_view line = trimStart(lines_[index_]);
+        if (auto failure = nextLine()) return failure;
+        if (!atLine_) return Failure{1, kNotARegFile};
+        if (line_ != kHeader4 && line_ != kHeader5) return Failure{1, kNotARegFile};
+        // Files of the Unicode editor hold the string types' bytes in UTF-16.
+        unicode_ = line_ == kHeader5;
+        for (;;) {
+            if (auto failure = nextLine()) return failure;
+            if (!atLine_) break;
+            const std::string_view line = trimStart(line_);
             std::optional<Failure> failure;
             if (line.empty() || line.front() == ';' || line.front() == '#') continue;
             if (line.front() == '[')
@@ -120,6 +194,24 @@ public:
 
 private:
     Failure fail(const char* message) const { return Failure{index_ + 1, message}; }
+
+    // Moves to the next line (atLine_ false at the end of the input). A line cut short is checked
+    // as it is taken up, before anything of it is handed over.
+    std::optional<Failure> nextLine() {
+        bool cut = false;
+        bool tooLong = false;
+        atLine_ = input_.next(text_, cut, tooLong);
+        if (!atLine_) return std::nullopt;
+        if (started_) ++index_;
+        started_ = true;
+        if (tooLong) return fail(kLongLine);
+        // The line break that ends the last line starts no line of its own, so a hex list folded
+        // on the last line runs past the end of the file.
+        line_ = trimEnd(text_);
+        if (cut) unterminatedLine_ = index_ + 1;
+        if (cut && refuseUnterminated_) return fail(kCutShort);
+        return std::nullopt;
+    }
 
     void emit(const RegFileEntry& entry) {
         if (!sink_(entry)) stopped_ = true;
@@ -226,7 +318,8 @@ private:
                 entry.type = entry.type * 16 + static_cast<uint32_t>(encoding::hexDigitValue(c));
             }
             if (auto failure = hexList(rest.substr(close + 2), entry.data)) return failure;
-            // Files of the Unicode editor hold the string types' bytes in UTF-16.
+            // A number of another size is what is left of a cut list, not a value to store.
+            if (entry.type == kRegQword && entry.data.size() != 8) return fail(kBadQword);
             if (unicode_ && (entry.type == kRegSz || entry.type == kRegExpandSz || entry.type == kRegMultiSz))
                 entry.data = ansiFromUtf16(entry.data);
         } else {
@@ -258,8 +351,9 @@ private:
                 return std::nullopt;
             }
             if (rest.front() == '\\' && trimStart(rest.substr(1)).empty()) {
-                if (index_ + 1 >= lines_.size()) return fail(kContinuationAtEnd);
-                rest = lines_[++index_];
+                if (auto failure = nextLine()) return failure;
+                if (!atLine_) return fail(kContinuationAtEnd);
+                rest = line_;
                 continue;
             }
             if (!data.empty() && !wantByte) {
@@ -270,15 +364,22 @@ private:
             }
             if (rest.size() < 2 || encoding::hexDigitValue(rest[0]) < 0 || encoding::hexDigitValue(rest[1]) < 0)
                 return fail(kBadHex);
+            if (data.size() == kMaxLineBytes) return fail(kLongValue);
             data += static_cast<char>(encoding::hexDigitValue(rest[0]) * 16 + encoding::hexDigitValue(rest[1]));
             rest.remove_prefix(2);
             wantByte = false;
         }
     }
 
-    std::vector<std::string_view> lines_;
-    size_t index_ = 0;
-    bool unicode_;
+    LineSource input_;
+    std::string text_;       // the current line as read
+    std::string_view line_;  // the same without the blanks at its end
+    bool atLine_ = false;
+    bool started_ = false;
+    size_t index_ = 0;  // the current line, from 0
+    bool unicode_ = false;
+    bool refuseUnterminated_;
+    size_t unterminatedLine_ = 0;
     bool inKey_ = false;
     bool inDeletedKey_ = false;
     bool stopped_ = false;
@@ -287,11 +388,28 @@ private:
 
 }  // namespace
 
+RegFileRead readRegFile(const RegFileSource& source, const std::function<bool(const RegFileEntry&)>& sink,
+                        UnterminatedLine unterminated) {
+    Reader reader(source, unterminated, sink);
+    RegFileRead result;
+    if (const std::optional<Failure> failure = reader.run())
+        result.error = RegFileError{failure->line, failure->message};
+    result.unterminatedLine = reader.unterminatedLine();
+    return result;
+}
+
+RegFileRead readRegFile(std::string_view bytes, const std::function<bool(const RegFileEntry&)>& sink,
+                        UnterminatedLine unterminated) {
+    const RegFileSource source = [&bytes](char* buffer, size_t size) {
+        const size_t count = bytes.copy(buffer, size);
+        bytes.remove_prefix(count);
+        return count;
+    };
+    return readRegFile(source, sink, unterminated);
+}
+
 std::optional<RegFileError> readRegFile(std::string_view bytes, const std::function<bool(const RegFileEntry&)>& sink) {
-    const Decoded decoded = decode(bytes);
-    Reader reader(decoded.text, decoded.unicodeHeader, sink);
-    if (const std::optional<Failure> failure = reader.run()) return RegFileError{failure->line, failure->message};
-    return std::nullopt;
+    return readRegFile(bytes, sink, UnterminatedLine::Read).error;
 }
 
 }  // namespace regfile

@@ -2,6 +2,8 @@
 // malformed files, which stop at their first bad line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "regfile/registry_file.h"
@@ -17,12 +19,42 @@ struct Read {
     std::optional<regfile::RegFileError> error;
 };
 
+bool sameEntry(const regfile::RegFileEntry& a, const regfile::RegFileEntry& b) {
+    return a.kind == b.kind && a.line == b.line && a.root == b.root && a.path == b.path && a.name == b.name &&
+           a.type == b.type && a.data == b.data;
+}
+
+// Reads the text whole, and again handed over a few bytes at a time, as a pipe may, which must
+// read the same: a line break or a character split between pieces changes nothing.
 Read readAll(std::string_view bytes) {
     Read result;
     result.error = regfile::readRegFile(bytes, [&](const regfile::RegFileEntry& entry) {
         result.entries.push_back(entry);
         return true;
     });
+    for (const size_t piece : {1, 3}) {
+        std::string_view rest = bytes;
+        const regfile::RegFileSource source = [&](char* buffer, size_t size) {
+            const size_t count = rest.copy(buffer, std::min(size, piece));
+            rest.remove_prefix(count);
+            return count;
+        };
+        std::vector<regfile::RegFileEntry> entries;
+        const regfile::RegFileRead read = regfile::readRegFile(
+            source,
+            [&](const regfile::RegFileEntry& entry) {
+                entries.push_back(entry);
+                return true;
+            },
+            regfile::UnterminatedLine::Read);
+        EXPECT_TRUE(std::equal(entries.begin(), entries.end(), result.entries.begin(), result.entries.end(), sameEntry))
+            << "in pieces of " << piece;
+        EXPECT_EQ(read.error.has_value(), result.error.has_value()) << "in pieces of " << piece;
+        if (read.error && result.error) {
+            EXPECT_EQ(read.error->line, result.error->line) << "in pieces of " << piece;
+            EXPECT_EQ(read.error->message, result.error->message) << "in pieces of " << piece;
+        }
+    }
     return result;
 }
 
@@ -49,7 +81,7 @@ TEST(RegFile, ValuesTakeTheirEditorForms) {
         {"default value", "", reg::kRegSz, std::string("x\0", 2), "@=\"x\"\n"},
         {"binary", "b", reg::kRegBinary, "\x0a\x1b\x2c", "\"b\"=hex:0a,1b,2c\n"},
         {"empty binary", "b", reg::kRegBinary, "", "\"b\"=hex:\n"},
-        {"other type", "q", 11, std::string("\1\0", 2), "\"q\"=hex(b):01,00\n"},
+        {"other type", "q", 0x123, std::string("\1\0", 2), "\"q\"=hex(123):01,00\n"},
         {"expandable text", "e", reg::kRegExpandSz, std::string("%A%\0", 4), "\"e\"=hex(2):25,41,25,00\n"},
         {"text without its zero", "t", reg::kRegSz, "ab", "\"t\"=hex(1):61,62\n"},
         {"text with a line break", "t", reg::kRegSz, std::string("a\nb\0", 4), "\"t\"=hex(1):61,0a,62,00\n"},
@@ -211,6 +243,9 @@ TEST(RegFile, MalformedFilesStopAtTheirFirstBadLine) {
         {"bad byte on a folded line", head + "\"v\"=hex:00,\\\n  01,zz\n", 6, 2},
         {"folded past the end", head + "\"v\"=hex:00,\\", 5, 2},
         {"text after a quoted value", head + "\"v\"=\"a\" b\n", 5, 2},
+        {"quad word cut short", head + "\"v\"=hex(b):78,79\n", 5, 2},
+        {"quad word too long", head + "\"v\"=hex(b):01,02,03,04,05,06,07,08,09\n", 5, 2},
+        {"empty quad word", head + "\"v\"=hex(b):\n", 5, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -246,6 +281,83 @@ TEST(RegFile, AHexListFoldedOnTheLastLineRunsPastTheEnd) {
     ASSERT_FALSE(complete.error) << complete.error->message;
     ASSERT_EQ(complete.entries.size(), 3u);
     EXPECT_EQ(complete.entries[2].data, std::string("\0\1\2", 3));
+}
+
+TEST(RegFile, ALastLineWithoutALineBreakIsReadOrRefusedBeforeAnythingOfItIsHandedOver) {
+    using regfile::UnterminatedLine;
+    struct Row {
+        const char* name;
+        std::string text;
+        UnterminatedLine mode;
+        size_t errorLine;  // 0: no error
+        size_t unterminatedLine;
+        size_t entries;
+    };
+    const std::string head = "REGEDIT4\n\n[HKEY_CURRENT_USER\\K]\n";
+    const std::string cut = head + "\"v\"=dword:1010";
+    const Row rows[] = {
+        {"ends with a line break", head + "\"v\"=dword:1\n", UnterminatedLine::Refuse, 0, 0, 2},
+        {"CR LF line breaks", "REGEDIT4\r\n[HKEY_CURRENT_USER\\K]\r\n\"v\"=dword:1\r\n", UnterminatedLine::Refuse, 0, 0,
+         2},
+        {"a value line, read", cut, UnterminatedLine::Read, 0, 4, 2},
+        {"a value line, refused", cut, UnterminatedLine::Refuse, 4, 4, 1},
+        {"a folded list's last line, refused", head + "\"v\"=hex:00,\\\n  01", UnterminatedLine::Refuse, 5, 5, 1},
+        // What followed it may be missing, whatever the line itself holds.
+        {"a comment, refused", head + "; end", UnterminatedLine::Refuse, 4, 4, 1},
+        {"the header alone, refused", "REGEDIT4", UnterminatedLine::Refuse, 1, 1, 0},
+        {"a Unicode file, refused",
+         std::string(regfile::kRegFileByteOrderMark) +
+             utf16("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n\"v\"=dword:1"),
+         UnterminatedLine::Refuse, 4, 4, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        size_t entries = 0;
+        const regfile::RegFileRead read = regfile::readRegFile(
+            row.text, [&](const regfile::RegFileEntry&) { return ++entries > 0; }, row.mode);
+        EXPECT_EQ(read.error ? read.error->line : 0, row.errorLine);
+        EXPECT_EQ(read.unterminatedLine, row.unterminatedLine);
+        EXPECT_EQ(entries, row.entries);
+    }
+}
+
+TEST(RegFile, EachEntryIsHandedOverBeforeTheInputIsReadFarPastIt) {
+    // A value, then 40 MB of comments, then another value: read in pieces as the reader asks.
+    const std::string head = "REGEDIT4\n[HKEY_CURRENT_USER\\K]\n\"first\"=dword:1\n";
+    const std::string comment = "; " + std::string(97, 'c') + "\n";
+    const std::string tail = "\"last\"=dword:2\n";
+    constexpr size_t kComments = 400000;
+    size_t given = 0;  // bytes handed to the reader so far
+    const regfile::RegFileSource source = [&](char* buffer, size_t size) {
+        size_t count = 0;
+        while (count < size) {
+            const size_t total = head.size() + kComments * comment.size() + tail.size();
+            if (given == total) break;
+            char byte;
+            if (given < head.size())
+                byte = head[given];
+            else if (given - head.size() < kComments * comment.size())
+                byte = comment[(given - head.size()) % comment.size()];
+            else
+                byte = tail[given - head.size() - kComments * comment.size()];
+            buffer[count++] = byte;
+            ++given;
+        }
+        return count;
+    };
+    std::vector<std::pair<std::string, size_t>> seen;  // each value's name, and how much was read then
+    const regfile::RegFileRead read = regfile::readRegFile(
+        source,
+        [&](const regfile::RegFileEntry& entry) {
+            if (entry.kind == Kind::Value) seen.emplace_back(entry.name, given);
+            return true;
+        },
+        regfile::UnterminatedLine::Refuse);
+    ASSERT_FALSE(read.error) << read.error->message;
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first, "first");
+    EXPECT_LE(seen[0].second, size_t(1) << 20);
+    EXPECT_EQ(seen[1].first, "last");
 }
 
 }  // namespace

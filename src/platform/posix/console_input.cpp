@@ -33,6 +33,24 @@ StandardInputBuffer::int_type StandardInputBuffer::underflow() {
     return traits_type::to_int_type(buffer_[0]);
 }
 
+FileInputBuffer::~FileInputBuffer() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileInputBuffer::open(const std::string& hostPath, std::string& reason) {
+    fd_ = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) reason = std::strerror(errno);
+    return fd_ >= 0;
+}
+
+FileInputBuffer::int_type FileInputBuffer::underflow() {
+    const ssize_t count = readRetrying(fd_, buffer_, sizeof buffer_);
+    if (count < 0) throw std::system_error(errno, std::generic_category());
+    if (count == 0) return traits_type::eof();
+    setg(buffer_, buffer_, buffer_ + count);
+    return traits_type::to_int_type(buffer_[0]);
+}
+
 bool standardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
 WholeFileRead readWholeFile(const std::string& hostPath, size_t limit, std::string& bytes, std::string& reason) {

@@ -73,6 +73,11 @@ Status RegistryHive::endBatch(bool commit) {
     if (absent() || sqlite3_get_autocommit(db_))
         return began && commit ? Status::failure(kErrorRegistryIoFailed) : Status::success();
     if (commit) {
+        // Checked before the commit, so that a hive moved away takes nothing with it.
+        if (Status moved = stillAtPath(); !moved.ok()) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return moved;
+        }
         const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) return Status::success();
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

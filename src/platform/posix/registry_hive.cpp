@@ -60,6 +60,11 @@ Status RegistryHive::batchLost() {
     return batch_ && sqlite3_get_autocommit(db_) ? Status::failure(kErrorRegistryIoFailed) : Status::success();
 }
 
+Status RegistryHive::committedWrite(int rc) {
+    if (rc != SQLITE_DONE) return failure(rc);
+    return sqlite3_get_autocommit(db_) ? stillAtPath() : Status::success();
+}
+
 Status RegistryHive::findChild(int64_t parent, const KeyName& name, int64_t& id) {
     const bool cached = batchHeld();
     ChildName child;
@@ -153,6 +158,7 @@ Status RegistryHive::create(int64_t start, const std::vector<KeyName>& path, int
         current = sqlite3_last_insert_rowid(db_);
         if (status.ok() && batchHeld()) children_[ChildName{parent, name->folded}] = current;
     }
+    if (status.ok() && ownTransaction) status = stillAtPath();
     if (status.ok() && ownTransaction) {
         rc = StatementUse(statements_[kCommit]).step();
         if (rc != SQLITE_DONE) status = failure(rc);
@@ -186,7 +192,7 @@ Status RegistryHive::removeKey(int64_t id) {
     // The subkeys' references to the key refuse its deletion, as Windows does.
     if (rc == SQLITE_CONSTRAINT_FOREIGNKEY) return Status::failure(kErrorAccessDenied);
     if (rc != SQLITE_DONE) return failure(rc);
-    return sqlite3_changes(db_) > 0 ? Status::success() : Status::failure(kErrorKeyDeleted);
+    return sqlite3_changes(db_) > 0 ? committedWrite(rc) : Status::failure(kErrorKeyDeleted);
 }
 
 Status RegistryHive::nameList(Statement which, int64_t id, std::vector<std::string>& names) {
@@ -223,7 +229,7 @@ Status RegistryHive::setValue(int64_t key, const KeyName& name, uint32_t type, s
                        .bind(4, int64_t{type})
                        .bind(5, data)
                        .step();
-    return rc == SQLITE_DONE ? Status::success() : failure(rc);
+    return committedWrite(rc);
 }
 
 Status RegistryHive::queryValue(int64_t key, std::string_view folded, registry::Value& value) {
@@ -247,7 +253,7 @@ Status RegistryHive::removeValue(int64_t key, std::string_view folded) {
     if (!remove) return failure(sqlite3_errcode(db_));
     const int rc = StatementUse(remove).bind(1, key).bind(2, folded).step();
     if (rc != SQLITE_DONE) return failure(rc);
-    if (sqlite3_changes(db_) > 0) return Status::success();
+    if (sqlite3_changes(db_) > 0) return committedWrite(rc);
     if (Status status = checkKey(key); !status.ok()) return status;
     return Status::failure(kErrorFileNotFound);
 }

@@ -48,6 +48,12 @@ public:
 
     // The busy handler's state (the implementation's own).
     struct BusyAllowance;
+    // A file system entry: its device and inode numbers.
+    struct FileId {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        bool operator==(const FileId&) const = default;
+    };
 
     const std::string& path() const { return path_; }
     // False when the user may not write the file (or create the journal files it needs).
@@ -114,12 +120,23 @@ private:
     bool batchHeld();
     // kErrorRegistryIoFailed for a write after the batch's transaction was lost.
     Status batchLost();
+    // kErrorRegistryIoFailed when the hive's path no longer leads to the file this connection
+    // writes (the file or its folder was deleted, moved or replaced): its writes would reach no
+    // one who opens the hive after. One lstat (two for a hive reached through a link), cheap
+    // enough for every write.
+    Status stillAtPath() const;
+    // stillAtPath after a write that committed on its own, outside any transaction of ours.
+    Status committedWrite(int rc);
     Status nameList(Statement which, int64_t id, std::vector<std::string>& names);
 
     std::string path_;
     std::unique_ptr<BusyAllowance> allowance_;  // the busy handler's state; outlives the connection
     sqlite3* db_ = nullptr;
     bool writable_ = false;
+    // What the path was when the connection was opened (lstat), and the file it led to (stat).
+    FileId pathId_;
+    FileId fileId_;
+    bool pathIsLink_ = false;
     sqlite3_stmt* statements_[kStatementCount] = {};
 
     // Child key ids by (parent id, folded name), 0 for a child that is missing. Only a write batch

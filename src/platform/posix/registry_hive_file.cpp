@@ -52,6 +52,10 @@ constexpr const char* kSchema =
     "PRAGMA user_version = 1;";
 static_assert(kApplicationId == 1364021831, "the schema text repeats the application id");
 
+RegistryHive::FileId fileIdOf(const struct stat& info) {
+    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
 bool writableByUser(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
 void createFolders(const std::string& folder) {
@@ -318,7 +322,27 @@ Status RegistryHive::open(const std::string& hostPath, std::unique_ptr<RegistryH
 }
 
 RegistryHive::RegistryHive(std::string path, sqlite3* db, bool writable, std::unique_ptr<BusyAllowance> allowance)
-    : path_(std::move(path)), allowance_(std::move(allowance)), db_(db), writable_(writable && db != nullptr) {}
+    : path_(std::move(path)), allowance_(std::move(allowance)), db_(db), writable_(writable && db != nullptr) {
+    struct stat link {};
+    struct stat file {};
+    if (db_ && ::lstat(path_.c_str(), &link) == 0 && ::stat(path_.c_str(), &file) == 0) {
+        pathId_ = fileIdOf(link);
+        fileId_ = fileIdOf(file);
+        pathIsLink_ = S_ISLNK(link.st_mode);
+    }
+}
+
+// The path must still be the very entry it was at the open, not merely lead to the same file: SQLite
+// names the log after the path it resolved at the open, so a process that opened the file through a
+// link put in its place later would keep a second log beside the same file. A hive reached through
+// a link from the start stays usable as long as the link and the file it leads to stay.
+Status RegistryHive::stillAtPath() const {
+    struct stat info {};
+    if (::lstat(path_.c_str(), &info) != 0 || fileIdOf(info) != pathId_) return Status::failure(kErrorRegistryIoFailed);
+    if (pathIsLink_ && (::stat(path_.c_str(), &info) != 0 || fileIdOf(info) != fileId_))
+        return Status::failure(kErrorRegistryIoFailed);
+    return Status::success();
+}
 
 RegistryHive::~RegistryHive() {
     for (sqlite3_stmt* statement : statements_) sqlite3_finalize(statement);

@@ -38,6 +38,24 @@ StandardInputBuffer::int_type StandardInputBuffer::underflow() {
     return traits_type::to_int_type(buffer_[0]);
 }
 
+FileInputBuffer::~FileInputBuffer() {
+    if (fd_ >= 0) _close(fd_);
+}
+
+bool FileInputBuffer::open(const std::string& hostPath, std::string& reason) {
+    fd_ = _open(hostPath.c_str(), _O_RDONLY | _O_BINARY);
+    if (fd_ < 0) reason = std::strerror(errno);
+    return fd_ >= 0;
+}
+
+FileInputBuffer::int_type FileInputBuffer::underflow() {
+    const int count = _read(fd_, buffer_, sizeof buffer_);
+    if (count < 0) throw std::system_error(errno, std::generic_category());
+    if (count == 0) return traits_type::eof();
+    setg(buffer_, buffer_, buffer_ + count);
+    return traits_type::to_int_type(buffer_[0]);
+}
+
 bool standardInputIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
 
 WholeFileRead readWholeFile(const std::string& hostPath, size_t limit, std::string& bytes, std::string& reason) {

@@ -13,7 +13,8 @@ bool isHelp(std::string_view option) { return option == "?" || option == "h" || 
 }  // namespace
 
 std::optional<Arguments> parseArguments(const std::vector<std::string>& arguments,
-                                        const std::vector<std::string_view>& allowed, bool& help, std::string& error) {
+                                        const std::vector<std::string_view>& allowed, bool& help, std::string& error,
+                                        bool fileOperands) {
     Arguments result;
     std::vector<std::string> seen;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -25,8 +26,8 @@ std::optional<Arguments> parseArguments(const std::vector<std::string>& argument
         for (std::string_view name : allowed) known = known || name == option;
         // A key never starts with "/", but a file may: for a verb without options only "-" marks
         // an option.
-        const bool isOption = argument.size() >= 2 &&
-                              (argument[0] == '-' || (argument[0] == '/' && (!allowed.empty() || isHelp(option))));
+        const bool slashOption = isHelp(option) || (fileOperands ? known : !allowed.empty());
+        const bool isOption = argument.size() >= 2 && (argument[0] == '-' || (argument[0] == '/' && slashOption));
         if (!isOption) {
             result.operands.push_back(argument);
             continue;

@@ -10,6 +10,9 @@ namespace qmreg {
 
 namespace {
 
+constexpr char kMayBeCut[] = "warning: the last line has no line break: the file may have been cut there";
+constexpr char kEndKnownHint[] = " (/f: the input is known to end there)";
+
 int fail(std::ostream& err, const std::string& file, size_t line, const std::string& message) {
     err << "qmreg: " << file << ':' << line << ": " << message << '\n';
     return 1;
@@ -22,18 +25,13 @@ std::string keyName(const regfile::RegFileEntry& entry) {
 
 }  // namespace
 
-int importRegFile(Console& console, const std::string& file) {
+int importRegFile(Console& console, const std::string& file, bool endKnown) {
     const std::string shown = file == "-" ? "(standard input)" : file;
-    std::string bytes;
-    if (std::string error; !readInput(file, console.in, bytes, error)) {
-        console.err << "qmreg: " << shown << ": " << error << '\n';
-        return 1;
-    }
 
     reg::Key current;
     std::string currentName;
     int result = 0;
-    const auto error = regfile::readRegFile(bytes, [&](const regfile::RegFileEntry& entry) {
+    const auto apply = [&](const regfile::RegFileEntry& entry) {
         platform::Status status;
         std::string subject;
         switch (entry.kind) {
@@ -61,8 +59,21 @@ int importRegFile(Console& console, const std::string& file) {
         if (status.ok()) return true;
         result = fail(console.err, shown, entry.line, subject + ": " + registryErrorText(status.error));
         return false;
-    });
-    if (error) return fail(console.err, shown, error->line, error->message);
+    };
+    // Standard input may end anywhere (a pipe whose writer died, say); a file is at least whole.
+    const auto unterminated =
+        file == "-" && !endKnown ? regfile::UnterminatedLine::Refuse : regfile::UnterminatedLine::Read;
+    regfile::RegFileRead read;
+    if (std::string error; !readRegInput(file, console.in, apply, unterminated, read, error)) {
+        console.err << "qmreg: " << shown << ": " << error << '\n';
+        return 1;
+    }
+    if (read.error) {
+        const bool cut = unterminated == regfile::UnterminatedLine::Refuse && read.error->line == read.unterminatedLine;
+        return fail(console.err, shown, read.error->line, read.error->message + (cut ? kEndKnownHint : ""));
+    }
+    if (result == 0 && read.unterminatedLine != 0 && !endKnown)
+        console.err << "qmreg: " << shown << ':' << read.unterminatedLine << ": " << kMayBeCut << '\n';
     return result;
 }
 

@@ -1,9 +1,8 @@
-// Reading a registry file whole: regular files, pipes, devices and standard input alike, read
-// until their end instead of trusting a size that pipes and devices do not have.
-#include <algorithm>
+// Reading a registry file as it comes: regular files, pipes, devices and standard input alike, read
+// piece by piece until their end, so that only the line being read is held, however long the input.
 #include <cstring>
+#include <new>
 #include <system_error>
-#include <vector>
 
 #include "platform/console_input.h"
 #include "tools/qmreg/qmreg.h"
@@ -12,64 +11,60 @@ namespace qmreg {
 
 namespace {
 
-// A registry file is text; anything larger is not one we should hold in memory.
-constexpr size_t kMaxInputSize = size_t(1) << 30;
-constexpr size_t kChunk = 1 << 16;
-constexpr char kTooLarge[] = "too large for a registry file (more than 1 GiB)";
+constexpr char kCannotRead[] = "cannot read the file";
 
-// Appends a chunk read, unless the whole would pass the bound.
-bool append(std::string& bytes, const char* chunk, size_t count, std::string& error) {
-    const size_t size = bytes.size() + count;
-    if (size > kMaxInputSize) {
-        error = kTooLarge;
-        return false;
+// A failed read shows only as the exception of the stream's buffer; let it through to name it.
+class ReadFailuresThrown {
+public:
+    explicit ReadFailuresThrown(std::istream& in) : in_(in), thrown_(in.exceptions()) {
+        in.exceptions(std::ios::badbit);
     }
-    if (size > bytes.capacity()) bytes.reserve(std::min(std::max(size, bytes.capacity() * 2), kMaxInputSize));
-    bytes.append(chunk, count);
-    return true;
-}
+    ~ReadFailuresThrown() { in_.exceptions(thrown_); }
+    ReadFailuresThrown(const ReadFailuresThrown&) = delete;
+    ReadFailuresThrown& operator=(const ReadFailuresThrown&) = delete;
 
-bool readStream(std::istream& in, std::string& bytes, std::string& error) {
-    bytes.clear();
+private:
+    std::istream& in_;
+    std::ios::iostate thrown_;
+};
+
+bool readStream(std::istream& in, const std::function<bool(const regfile::RegFileEntry&)>& sink,
+                regfile::UnterminatedLine unterminated, regfile::RegFileRead& read, std::string& error) {
     if (in.bad()) {
-        error = "cannot read the file";
+        error = kCannotRead;
         return false;
     }
-    std::vector<char> chunk(kChunk);
-    // A failed read shows only as the exception of the stream's buffer; let it through to name it.
-    const std::ios::iostate thrown = in.exceptions();
-    in.exceptions(std::ios::badbit);
-    bool read = true;
+    const regfile::RegFileSource source = [&in](char* buffer, size_t size) {
+        in.read(buffer, static_cast<std::streamsize>(size));
+        return static_cast<size_t>(in.gcount());
+    };
     try {
-        for (bool more = true; read && more;) {
-            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-            more = in.good();
-            read = append(bytes, chunk.data(), static_cast<size_t>(in.gcount()), error);
-        }
+        const ReadFailuresThrown failures(in);
+        read = regfile::readRegFile(source, sink, unterminated);
+        return true;
     } catch (const std::system_error& failure) {
-        error = std::string("cannot read the file: ") + std::strerror(failure.code().value());
-        read = false;
+        error = std::string(kCannotRead) + ": " + std::strerror(failure.code().value());
+    } catch (const std::bad_alloc&) {
+        error = "not enough memory to read the file";
     } catch (const std::exception&) {
-        error = "cannot read the file";
-        read = false;
+        error = kCannotRead;
     }
-    in.exceptions(thrown);
-    return read;
+    return false;
 }
 
 }  // namespace
 
-bool readInput(const std::string& file, std::istream& standardInput, std::string& bytes, std::string& error) {
-    if (file == "-") return readStream(standardInput, bytes, error);
-    std::string reason;
-    switch (platform::readWholeFile(file, kMaxInputSize, bytes, reason)) {
-        case platform::WholeFileRead::Read: return true;
-        case platform::WholeFileRead::CannotOpen: error = "cannot open the file: " + reason; return false;
-        case platform::WholeFileRead::CannotRead: error = "cannot read the file: " + reason; return false;
-        case platform::WholeFileRead::TooLarge: break;
+bool readRegInput(const std::string& file, std::istream& standardInput,
+                  const std::function<bool(const regfile::RegFileEntry&)>& sink, regfile::UnterminatedLine unterminated,
+                  regfile::RegFileRead& read, std::string& error) {
+    if (file == "-") return readStream(standardInput, sink, unterminated, read, error);
+    platform::FileInputBuffer buffer;
+    if (std::string reason; !buffer.open(file, reason)) {
+        error = "cannot open the file: " + reason;
+        return false;
     }
-    error = kTooLarge;
-    return false;
+    std::istream in(&buffer);
+    return readStream(in, sink, unterminated, read, error);
 }
 
 }  // namespace qmreg

@@ -13,7 +13,7 @@ constexpr char kUsage[] =
     "usage: qmreg query KEY [/v NAME | /ve] [/s]\n"
     "       qmreg add KEY [/v NAME | /ve] [/t TYPE] [/d DATA] [/f]\n"
     "       qmreg delete KEY [/v NAME | /ve | /va] [/f]\n"
-    "       qmreg import FILE.reg | -\n"
+    "       qmreg import [/f] FILE.reg | -\n"
     "       qmreg export [/unicode] [KEY]\n"
     "       qmreg --help | --version\n"
     "\n"
@@ -27,6 +27,9 @@ constexpr char kUsage[] =
     "  /f       does not ask before add overwrites a value or delete deletes; without it the\n"
     "           answer is read from standard input, and its end counts as No (exit code 1).\n"
     "  import   a REGEDIT4 or \"Windows Registry Editor Version 5.00\" file; - reads standard input.\n"
+    "           A last line without a line break may be what is left of a cut file: a file's gives\n"
+    "           a warning, and standard input's is refused (exit code 1, the entries before it are\n"
+    "           imported); /f says the input is known to end there and takes it.\n"
     "  export   KEY's tree, or both hives, as REGEDIT4 text on standard output; /unicode writes\n"
     "           the Version 5.00 form in UTF-16LE.\n"
     "Exit codes: 0 success, 1 failure, 2 a command line qmreg cannot read.\n"
@@ -37,13 +40,14 @@ struct Verb {
     std::vector<std::string_view> options;
     size_t fewestOperands;
     size_t mostOperands;
+    bool fileOperands = false;
 };
 
 const Verb kVerbs[] = {
     {"query", {"v", "ve", "s"}, 1, 1},
     {"add", {"v", "ve", "t", "d", "f"}, 1, 1},
     {"delete", {"v", "ve", "va", "f"}, 1, 1},
-    {"import", {}, 1, 1},
+    {"import", {"f"}, 1, 1, true},
     {"export", {"unicode"}, 0, 1},
 };
 
@@ -57,7 +61,7 @@ int run(Console& console, const std::string& verb, const Arguments& arguments) {
     if (verb == "query") return queryRegistry(console, arguments);
     if (verb == "add") return addToRegistry(console, arguments);
     if (verb == "delete") return deleteFromRegistry(console, arguments);
-    if (verb == "import") return importRegFile(console, arguments.operands[0]);
+    if (verb == "import") return importRegFile(console, arguments.operands[0], arguments.force);
     return exportRegistry(console, arguments.operands.empty() ? "" : arguments.operands[0], arguments.unicode);
 }
 
@@ -80,7 +84,7 @@ int runQmReg(const std::vector<std::string>& commandLine, Console& console) {
     std::optional<Arguments> arguments;
     for (const Verb& verb : kVerbs) {
         if (help || first != verb.name) continue;
-        arguments = parseArguments(rest, verb.options, help, error);  // "-" alone is an operand
+        arguments = parseArguments(rest, verb.options, help, error, verb.fileOperands);  // "-" alone is an operand
         if (arguments && arguments->operands.size() < verb.fewestOperands)
             error = std::string(verb.name) + " needs " + (first == "import" ? "a file" : "a key");
         if (arguments && arguments->operands.size() > verb.mostOperands)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "regfile/registry_file.h"
 
 namespace qmreg {
 
@@ -50,10 +52,12 @@ struct Arguments {
 
 // Reads the arguments after the verb. Options start with "/" or "-" in any letter case; `allowed`
 // names the ones the verb takes ("v", "ve", "va", "s", "f", "t", "d", "unicode"); a verb that
-// takes none reads "/path" as an operand. "-" alone is an operand. On a fault
-// returns nothing and sets `error`; `help` is set when the arguments ask for the usage.
+// takes none reads "/path" as an operand, and so does a verb whose operands are files
+// (`fileOperands`) for every "/path" that is not one of its options. "-" alone is an operand. On a
+// fault returns nothing and sets `error`; `help` is set when the arguments ask for the usage.
 std::optional<Arguments> parseArguments(const std::vector<std::string>& arguments,
-                                        const std::vector<std::string_view>& allowed, bool& help, std::string& error);
+                                        const std::vector<std::string_view>& allowed, bool& help, std::string& error,
+                                        bool fileOperands = false);
 
 // A key named on the command line: HKCU, HKLM, HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE in any
 // letter case, then the path below it; trailing backslashes are dropped.
@@ -94,13 +98,19 @@ std::string dataText(uint32_t type, std::string_view data);
 // The stored bytes of /d's text for a type; nothing, with `error` set, for malformed data.
 std::optional<std::string> parseData(uint32_t type, std::string_view text, std::string& error);
 
-// Reads a whole file, pipe or device, or `standardInput` for "-", up to a size no registry file
-// reaches; false with `error` set otherwise. A stream whose reading fails with a
+// Reads a file, pipe or device, or `standardInput` for "-", piece by piece through the REGEDIT
+// reader into `sink`, the result in `read`. False with `error` set when the input cannot be opened
+// or a read fails (entries before it have been handed over). A stream whose reading fails with a
 // std::system_error names the error as a file's failed read does.
-bool readInput(const std::string& file, std::istream& standardInput, std::string& bytes, std::string& error);
+bool readRegInput(const std::string& file, std::istream& standardInput,
+                  const std::function<bool(const regfile::RegFileEntry&)>& sink, regfile::UnterminatedLine unterminated,
+                  regfile::RegFileRead& read, std::string& error);
 
 // The verbs; each returns its exit code and reports its failures on the console's `err`.
-int importRegFile(Console& console, const std::string& file);
+// import: `endKnown` (/f) says that the input ends where it ends, so that a last line without a
+// line break is taken as it is; otherwise it gives a warning for a file, and standard input,
+// which may have been cut anywhere, refuses it.
+int importRegFile(Console& console, const std::string& file, bool endKnown);
 int exportRegistry(Console& console, const std::string& key, bool unicode);
 int queryRegistry(Console& console, const Arguments& arguments);
 int addToRegistry(Console& console, const Arguments& arguments);

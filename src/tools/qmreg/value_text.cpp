@@ -12,7 +12,6 @@ namespace qmreg {
 namespace {
 
 constexpr uint32_t kRegDwordBigEndian = 5;
-constexpr uint32_t kRegQword = 11;
 
 struct TypeName {
     uint32_t type;
@@ -32,7 +31,7 @@ constexpr TypeName kTypeNames[] = {
     {8, "REG_RESOURCE_LIST", false},
     {9, "REG_FULL_RESOURCE_DESCRIPTOR", false},
     {10, "REG_RESOURCE_REQUIREMENTS_LIST", false},
-    {kRegQword, "REG_QWORD", true},
+    {reg::kRegQword, "REG_QWORD", true},
 };
 
 // reg writes the texts of a list separated by the two characters \0.
@@ -106,7 +105,7 @@ std::string dataText(uint32_t type, std::string_view data) {
                 return hexNumber(encoding::littleEndianValue(reversed));
             }
             break;
-        case kRegQword:
+        case reg::kRegQword:
             if (data.size() == 8) return hexNumber(encoding::littleEndianValue(data));
             break;
         default: break;
@@ -134,7 +133,7 @@ std::optional<std::string> parseData(uint32_t type, std::string_view text, std::
             return data + '\0';
         }
         case reg::kRegDword:
-        case kRegQword: {
+        case reg::kRegQword: {
             const bool dword = type == reg::kRegDword;
             const std::optional<uint64_t> value = number(text, dword ? 0xFFFFFFFFu : ~uint64_t(0));
             if (value) return littleEndianBytes(*value, dword ? 4 : 8);

@@ -1,5 +1,6 @@
 // Our registry's hive files: where they live, files that are not hives, which are refused and
-// never written to, a hive another program holds locked, and what a closed hive leaves on disk.
+// never written to, a hive deleted or replaced while it is written, a hive another program holds
+// locked, and what a closed hive leaves on disk.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -158,6 +159,93 @@ TEST(RegistryHive, TheStoreShowsWhichHiveItCannotUse) {
         store.ClosePref();
         EXPECT_EQ(readBytes(hive), "not a hive");
     }
+}
+
+// What may happen to a hive's file while a process writes to it, and what its writes then answer.
+struct PathChange {
+    const char* name;
+    bool linkedFromStart;  // the hive is reached through a link to a file beside it
+    std::function<void(const fs::path& hive)> change;
+    uint32_t error;
+};
+
+fs::path asideOf(const fs::path& hive) { return hive.string() + ".aside"; }
+
+void moveAsideAndLink(const fs::path& hive, const fs::path& target) {
+    fs::rename(hive, asideOf(hive));
+    if (target != asideOf(hive)) fs::copy_file(asideOf(hive), target);
+    fs::create_symlink(target, hive);
+}
+
+TEST(RegistryHive, WritesFailOnceTheHivesPathNoLongerLeadsToTheirFile) {
+    constexpr uint32_t kLost = platform::kErrorRegistryIoFailed;
+    const PathChange changes[] = {
+        {"folder deleted", false, [](const fs::path& hive) { fs::remove_all(hive.parent_path()); }, kLost},
+        {"file replaced by a link to another hive", false,
+         [](const fs::path& hive) { moveAsideAndLink(hive, hive.string() + ".other"); }, kLost},
+        // A process opening the link would keep a log of its own beside the same file.
+        {"file replaced by a link to itself", false,
+         [](const fs::path& hive) { moveAsideAndLink(hive, asideOf(hive)); }, kLost},
+        {"hive reached through a link, left alone", true, [](const fs::path&) {}, 0},
+        {"hive reached through a link, its file deleted", true, [](const fs::path& hive) { fs::remove(asideOf(hive)); },
+         kLost},
+    };
+    const reg::Key user(reg::Root::CurrentUser);
+    for (const PathChange& row : changes) {
+        for (const bool batch : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (batch ? ", in a batch" : ", one write at a time"));
+            TempRegistry registry;
+            const fs::path hive = userHive(registry);
+            reg::Key key;
+            ASSERT_EQ(reg::createKey(user, kTestCompanyKey, reg::kKeyAllAccess, key).error, 0u);
+            ASSERT_EQ(reg::setValue(key, "Before", reg::kRegDword, std::string(4, '\1')).error, 0u);
+            if (row.linkedFromStart) {
+                key.close();
+                closeHives(registry);
+                moveAsideAndLink(hive, asideOf(hive));
+                ASSERT_EQ(reg::openKey(user, kTestCompanyKey, reg::kKeyAllAccess, key).error, 0u);
+            }
+            if (batch) {
+                ASSERT_EQ(reg::beginBatch().error, 0u);
+            }
+            row.change(hive);
+
+            if (batch) {
+                ASSERT_EQ(reg::setValue(key, "After", reg::kRegDword, std::string(4, '\2')).error, 0u);
+                EXPECT_EQ(reg::endBatch(true).error, row.error);
+            } else {
+                reg::Key sub;
+                EXPECT_EQ(reg::setValue(key, "After", reg::kRegDword, std::string(4, '\2')).error, row.error);
+                EXPECT_EQ(reg::createKey(key, "Sub", reg::kKeyAllAccess, sub).error, row.error);
+            }
+            key.close();
+            closeHives(registry);
+            // Read back through the path, as the next program would; a batch that failed left
+            // nothing of it in the file it wrote.
+            const size_t expected = row.error == 0 ? 2 : 1;
+            if (row.error == 0) {
+                EXPECT_EQ(valueCount(reg::Root::CurrentUser), expected);
+            } else if (batch && fs::exists(asideOf(hive))) {
+                EXPECT_EQ(sqliteShell(asideOf(hive), "SELECT count(*) FROM vals"), std::to_string(expected) + "\n");
+            }
+            closeHives(registry);
+        }
+    }
+}
+
+TEST(RegistryHive, TheStoreShowsAWriteToAHiveThatWasDeleted) {
+    TempRegistry registry;
+    TConfigBase store;
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(store.OpenPref(cfgPerUserRoam, "Software\\Velmora Labs\\Quillmark 4", true, false));
+    store.SetPrefString("", "Before", "kept");
+    ASSERT_TRUE(boxes.boxes().empty());
+    fs::remove_all(registry.folder()->host());
+    store.SetPrefString("", "After", "lost");
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.boxes()[0].text.find("Failed to set data for 'After'"), std::string::npos) << boxes.boxes()[0].text;
+    store.ClosePref();
+    closeHives(registry);
 }
 
 TEST(RegistryHive, AnEmptyFileBecomesAHive) {

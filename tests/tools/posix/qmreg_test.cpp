@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -243,6 +244,114 @@ TEST_F(Qmreg, AHexListFoldedOnTheFilesLastLineIsImportedUpToIt) {
 
     ASSERT_EQ(qmreg({"import", write("complete.reg", head + "\r\n  02")}).exitCode, 0);
     EXPECT_EQ(qmreg({"export", key}).out, "REGEDIT4\n\n[" + key + "]\n\"a\"=dword:00000001\n\"v\"=hex:00,01,02\n\n");
+}
+
+TEST_F(Qmreg, AnInputThatMayHaveBeenCutIsRefusedFromStandardInputAndWarnedOfFromAFile) {
+    const std::string key = "HKEY_CURRENT_USER\\Software\\Velmora Labs\\Cut";
+    const std::string cut = "REGEDIT4\n[" + key + "]\n\"a\"=dword:1\n\"v\"=dword:1010";
+    const std::string file = write("cut.reg", cut);
+    const std::string both = "[" + key + "]\n\"a\"=dword:00000001\n\"v\"=dword:00001010\n\n";
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string input;
+        int exitCode;
+        std::string err;
+        std::string stored;
+    };
+    const Row rows[] = {
+        {"standard input",
+         {"import", "-"},
+         cut,
+         1,
+         "qmreg: (standard input):4: the input ends inside this line, without a line break: it may have been cut "
+         "(/f: the input is known to end there)\n",
+         "[" + key + "]\n\"a\"=dword:00000001\n\n"},
+        {"standard input with /f", {"import", "/f", "-"}, cut, 0, "", both},
+        {"standard input with -F after it", {"import", "-", "-F"}, cut, 0, "", both},
+        {"whole standard input", {"import", "-"}, cut + "\n", 0, "", both},
+        {"a file",
+         {"import", file},
+         "",
+         0,
+         "qmreg: " + file + ":4: warning: the last line has no line break: the file may have been cut there\n",
+         both},
+        {"a file with /f", {"import", "/F", file}, "", 0, "", both},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempRegistry fresh;
+        const Outcome run = qmreg(row.arguments, row.input);
+        EXPECT_EQ(run.exitCode, row.exitCode);
+        EXPECT_EQ(run.err, row.err);
+        EXPECT_EQ(exported(key), row.stored);
+    }
+}
+
+// Standard input that makes up a registry file as it is read: `head`, `comments` comment lines of
+// 100 bytes, then `tail`; it never holds more than one piece of it.
+class GeneratedInput : public std::streambuf {
+public:
+    GeneratedInput(std::string head, size_t comments, std::string tail)
+        : parts_{std::move(head), "; " + std::string(97, 'c') + "\n", std::move(tail)}, comments_(comments) {}
+
+protected:
+    int_type underflow() override {
+        size_t count = 0;
+        for (;;) {
+            if (part_ == 1 && comments_ == 0) part_ = 2;
+            if (part_ > 2 || count + parts_[part_].size() > sizeof buffer_) break;
+            count += parts_[part_].copy(buffer_ + count, parts_[part_].size());
+            if (part_ == 1)
+                --comments_;
+            else
+                ++part_;
+        }
+        if (count == 0) return traits_type::eof();
+        setg(buffer_, buffer_, buffer_ + count);
+        return traits_type::to_int_type(buffer_[0]);
+    }
+
+private:
+    std::string parts_[3];
+    size_t comments_;
+    size_t part_ = 0;
+    char buffer_[1 << 16];
+};
+
+TEST_F(Qmreg, ImportHoldsTheLineItReadsNotTheInput) {
+    // A million lines (100 MB) on standard input, imported in a child process whose peak of resident
+    // memory is compared with what it held before.
+    const std::string key = "HKEY_CURRENT_USER\\Software\\Velmora Labs\\Stream";
+    const fs::path report = scratch.host() / "report";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        GeneratedInput generated("REGEDIT4\n[" + key + "]\n\"first\"=dword:1\n", 1000000, "\"last\"=dword:2\n");
+        std::istream in(&generated);
+        std::ostringstream out;
+        std::ostringstream err;
+        qmreg::Console console{in, out, err, false};
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        const int exitCode = qmreg::runQmReg({"import", "-"}, console);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        std::ofstream(report) << exitCode << ' ' << (after.ru_maxrss - before.ru_maxrss) / 1024 << ' ' << err.str();
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    std::istringstream text(readBytes(report));
+    int exitCode = -1;
+    long grownMb = -1;
+    text >> exitCode >> grownMb;
+    EXPECT_EQ(exitCode, 0) << text.rdbuf();
+    EXPECT_GE(grownMb, 0);
+    EXPECT_LT(grownMb, 32) << "the import's peak of resident memory grew by " << grownMb << " MB";
+    EXPECT_EQ(exported(key), "[" + key + "]\n\"first\"=dword:00000001\n\"last\"=dword:00000002\n\n");
 }
 
 TEST_F(Qmreg, FailuresAreReportedWithoutOutput) {
