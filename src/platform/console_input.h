@@ -1,10 +1,9 @@
-// The input service of the console tools: the process's standard input, and a file read whole
-// whatever its kind (a regular file, a pipe, a device), never trusting a size that pipes and
+// The input service of the console tools: the process's standard input, and files read in pieces
+// whatever their kind (a regular file, a pipe, a device), never trusting a size that pipes and
 // devices do not have. POSIX: read(2); Windows: the C runtime's descriptors.
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <streambuf>
 #include <string>
 
@@ -43,17 +42,5 @@ private:
 
 // Whether standard input is a terminal (a person who can answer a question).
 bool standardInputIsTerminal();
-
-enum class WholeFileRead { Read, CannotOpen, CannotRead, TooLarge };
-
-// Reads the file at hostPath (a path of the host) until its end into bytes, which it replaces.
-// More than limit bytes gives TooLarge. CannotOpen and CannotRead leave the system's words for
-// the failure in reason ("No such file or directory"); bytes is then unspecified.
-WholeFileRead readWholeFile(const std::string& hostPath, size_t limit, std::string& bytes, std::string& reason);
-
-// Both sides' loop behind readWholeFile: calls readChunk (which answers the count read, 0 at the
-// end, or a negative count with errno set) until the end, holding sizeHint bytes from the start.
-WholeFileRead readUntilEnd(const std::function<long(char*, size_t)>& readChunk, size_t sizeHint, size_t limit,
-                           std::string& bytes, std::string& reason);
 
 }  // namespace platform

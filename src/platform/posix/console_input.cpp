@@ -2,14 +2,11 @@
 #include "platform/console_input.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <system_error>
-
-#include "platform/posix/file_io.h"
 
 namespace platform {
 
@@ -52,21 +49,5 @@ FileInputBuffer::int_type FileInputBuffer::underflow() {
 }
 
 bool standardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
-
-WholeFileRead readWholeFile(const std::string& hostPath, size_t limit, std::string& bytes, std::string& reason) {
-    const posix::UniqueFd input(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!input.valid()) {
-        reason = std::strerror(errno);
-        return WholeFileRead::CannotOpen;
-    }
-    // A regular file says how much to hold; a stream grows the text, but never past the bound.
-    struct stat info {};
-    const size_t sizeHint = fstat(input.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
-                                ? static_cast<size_t>(info.st_size)
-                                : 0;
-    return readUntilEnd(
-        [&input](char* buffer, size_t size) { return static_cast<long>(readRetrying(input.get(), buffer, size)); },
-        sizeHint, limit, bytes, reason);
-}
 
 }  // namespace platform

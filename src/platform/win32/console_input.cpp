@@ -11,23 +11,7 @@
 
 namespace platform {
 
-namespace {
-
-class CrtDescriptor {
-public:
-    explicit CrtDescriptor(int fd) : fd_(fd) {}
-    ~CrtDescriptor() {
-        if (fd_ >= 0) _close(fd_);
-    }
-    CrtDescriptor(const CrtDescriptor&) = delete;
-    CrtDescriptor& operator=(const CrtDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 StandardInputBuffer::int_type StandardInputBuffer::underflow() {
     _setmode(_fileno(stdin), _O_BINARY);
@@ -57,18 +41,5 @@ FileInputBuffer::int_type FileInputBuffer::underflow() {
 }
 
 bool standardInputIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
-
-WholeFileRead readWholeFile(const std::string& hostPath, size_t limit, std::string& bytes, std::string& reason) {
-    const CrtDescriptor input(_open(hostPath.c_str(), _O_RDONLY | _O_BINARY));
-    if (input.get() < 0) {
-        reason = std::strerror(errno);
-        return WholeFileRead::CannotOpen;
-    }
-    return readUntilEnd(
-        [&input](char* buffer, size_t size) {
-            return static_cast<long>(_read(input.get(), buffer, static_cast<unsigned>(size)));
-        },
-        0, limit, bytes, reason);
-}
 
 }  // namespace platform
