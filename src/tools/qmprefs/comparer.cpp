@@ -201,7 +201,7 @@ void appendDisplayValue(std::string& Text, const reg::Value& Value, size_t Shown
         Text += "(empty)";
         return;
     }
-    encoding::appendHexBytes(Text, std::string_view(Value.data).substr(0, Shown), encoding::HexLetters::upper);
+    encoding::appendHexBytes(Text, std::string_view(Value.data).substr(0, Shown), encoding::HexLetters::Upper);
     if (Shown < Value.data.size()) {
         Text += "... (";
         Text += std::to_string(Value.data.size());
