@@ -33,8 +33,8 @@ if [ $# -gt 0 ]; then
 else
     pattern=$(printf '%s\n' $checked | sed 's|.*|-e ^&/|' | tr '\n' ' ')
     files=$(git ls-files -- '*.cpp' | grep $pattern | grep -v /win32/ || true)
-    # The Windows side is not compiled here; its types are still held to the T rule.
-    declared=$(git ls-files -- '*.cpp' '*.h' | grep $pattern || true)
+    # The T rule holds everywhere already, the Windows side included, which is not compiled here.
+    declared=$(git ls-files -- '*.cpp' '*.h')
 fi
 if [ -z "$files" ]; then
     echo "no source files to check" >&2

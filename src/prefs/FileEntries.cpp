@@ -117,7 +117,7 @@ int32_t GetPrefBinary_File(TConfigBase& Store, const std::string& Section, const
 
 void fillFileEntries(TConfigBase& Store) {
     TConfigBase* S = &Store;
-    TPrefOperations& Ops = Store.Operations;
+    PrefOperations& Ops = Store.Operations;
     Ops.Close = [S] { ClosePref_File(*S); };
     Ops.GetInteger = [S](const std::string& Section, const std::string& Name, int32_t Default) {
         return readInteger(*S, Section, Name, Default);

@@ -34,7 +34,7 @@ struct Row {
     std::optional<reg::Value> machine;
     std::optional<reg::Value> user;
     bool forceUserStrings;
-    TImportAction action;
+    ImportAction action;
     int32_t integer;
     std::string data;
     Outcome expected;
@@ -45,9 +45,9 @@ reg::Value sz(const std::string& text) { return {reg::kRegSz, stringData(text)};
 
 PrefWrite writeOf(const Row& row) {
     switch (row.action) {
-        case TImportAction::WriteBoolean: return {PrefWriteKind::boolean, row.integer, {}};
-        case TImportAction::WriteString: return {PrefWriteKind::string, 0, row.data};
-        case TImportAction::WriteBinary: return {PrefWriteKind::binary, 0, row.data};
+        case ImportAction::WriteBoolean: return {PrefWriteKind::boolean, row.integer, {}};
+        case ImportAction::WriteString: return {PrefWriteKind::string, 0, row.data};
+        case ImportAction::WriteBinary: return {PrefWriteKind::binary, 0, row.data};
         default: return {PrefWriteKind::integer, row.integer, {}};
     }
 }
@@ -75,23 +75,23 @@ Outcome ruleOutcome(const Row& row) {
 }
 
 Outcome comparerOutcome(const Row& row, const TConfigBase& store) {
-    TPrefsComparer comparer(store);
+    PrefsComparer comparer(store);
     EXPECT_TRUE(comparer.openKey(cfgPerUserRoam, kKey));
-    TImportValue value;
+    ImportValue value;
     value.section = kSection;
     value.name = kName;
     value.action = row.action;
     value.integer = row.integer;
     value.data = row.data;
-    const TAssessment assessment = comparer.assess(value);
-    if (assessment.verdict == TVerdict::Fail) return Outcome::fails;
+    const Assessment assessment = comparer.assess(value);
+    if (assessment.verdict == Verdict::Fail) return Outcome::fails;
     if (assessment.hive == "HKLM") {
-        EXPECT_EQ(assessment.verdict, TVerdict::Same);
+        EXPECT_EQ(assessment.verdict, Verdict::Same);
         return Outcome::machineHolds;
     }
-    const TVerdict expected = !row.user                               ? TVerdict::Create
-                              : *row.user == storedForm(writeOf(row)) ? TVerdict::Same
-                                                                      : TVerdict::Change;
+    const Verdict expected = !row.user                               ? Verdict::Create
+                             : *row.user == storedForm(writeOf(row)) ? Verdict::Same
+                                                                     : Verdict::Change;
     EXPECT_EQ(assessment.verdict, expected);
     return Outcome::userTakes;
 }
@@ -102,9 +102,9 @@ Outcome storeOutcome(const Row& row, TConfigBase& store) {
     PrefLocation = plRegistry;
     EXPECT_TRUE(store.OpenPref(cfgPerUserRoam, kKey, true, false));
     switch (row.action) {
-        case TImportAction::WriteBoolean: store.SetPrefBooleanProc(kSection, kName, row.integer != 0); break;
-        case TImportAction::WriteString: store.SetPrefString(kSection, kName, row.data); break;
-        case TImportAction::WriteBinary:
+        case ImportAction::WriteBoolean: store.SetPrefBooleanProc(kSection, kName, row.integer != 0); break;
+        case ImportAction::WriteString: store.SetPrefString(kSection, kName, row.data); break;
+        case ImportAction::WriteBinary:
             store.SetPrefBinaryProc(kSection, kName, row.data.data(), static_cast<int32_t>(row.data.size()));
             break;
         default: store.SetPrefInteger(kSection, kName, row.integer); break;
@@ -120,26 +120,19 @@ Outcome storeOutcome(const Row& row, TConfigBase& store) {
 TEST(LayeringRule, RuleComparerAndStoreAgree) {
     const std::string bytes = "abc";
     const std::vector<Row> rows = {
-        {"nothing stored", {}, {}, false, TImportAction::WriteInteger, 5, "", Outcome::userTakes},
-        {"the machine's equal integer", dword(5), {}, false, TImportAction::WriteInteger, 5, "", Outcome::machineHolds},
-        {"the machine's other integer", dword(5), {}, false, TImportAction::WriteInteger, 6, "", Outcome::userTakes},
-        {"the user's layer has it", dword(5), dword(5), false, TImportAction::WriteInteger, 5, "", Outcome::userTakes},
-        {"the user's value of another type", dword(5), sz("x"), false, TImportAction::WriteInteger, 5, "",
+        {"nothing stored", {}, {}, false, ImportAction::WriteInteger, 5, "", Outcome::userTakes},
+        {"the machine's equal integer", dword(5), {}, false, ImportAction::WriteInteger, 5, "", Outcome::machineHolds},
+        {"the machine's other integer", dword(5), {}, false, ImportAction::WriteInteger, 6, "", Outcome::userTakes},
+        {"the user's layer has it", dword(5), dword(5), false, ImportAction::WriteInteger, 5, "", Outcome::userTakes},
+        {"the user's value of another type", dword(5), sz("x"), false, ImportAction::WriteInteger, 5, "",
          Outcome::userTakes},
-        {"booleans compare as booleans",
-         dword(7),
-         {},
-         false,
-         TImportAction::WriteBoolean,
-         1,
-         "",
-         Outcome::machineHolds},
-        {"a false machine boolean", dword(0), {}, false, TImportAction::WriteBoolean, 1, "", Outcome::userTakes},
+        {"booleans compare as booleans", dword(7), {}, false, ImportAction::WriteBoolean, 1, "", Outcome::machineHolds},
+        {"a false machine boolean", dword(0), {}, false, ImportAction::WriteBoolean, 1, "", Outcome::userTakes},
         {"the machine's equal text",
          sz("same"),
          {},
          false,
-         TImportAction::WriteString,
+         ImportAction::WriteString,
          0,
          "same",
          Outcome::machineHolds},
@@ -147,7 +140,7 @@ TEST(LayeringRule, RuleComparerAndStoreAgree) {
          reg::Value{reg::kRegExpandSz, stringData("same")},
          {},
          false,
-         TImportAction::WriteString,
+         ImportAction::WriteString,
          0,
          "same",
          Outcome::machineHolds},
@@ -155,7 +148,7 @@ TEST(LayeringRule, RuleComparerAndStoreAgree) {
          sz("abc"),
          {},
          false,
-         TImportAction::WriteString,
+         ImportAction::WriteString,
          0,
          "Abc",
          Outcome::userTakes},
@@ -163,7 +156,7 @@ TEST(LayeringRule, RuleComparerAndStoreAgree) {
          sz("same"),
          {},
          true,
-         TImportAction::WriteString,
+         ImportAction::WriteString,
          0,
          "same",
          Outcome::userTakes},
@@ -171,7 +164,7 @@ TEST(LayeringRule, RuleComparerAndStoreAgree) {
          dword(5),
          {},
          true,
-         TImportAction::WriteInteger,
+         ImportAction::WriteInteger,
          5,
          "",
          Outcome::machineHolds},
@@ -179,7 +172,7 @@ TEST(LayeringRule, RuleComparerAndStoreAgree) {
          reg::Value{reg::kRegBinary, bytes},
          {},
          false,
-         TImportAction::WriteBinary,
+         ImportAction::WriteBinary,
          0,
          bytes,
          Outcome::machineHolds},
@@ -187,7 +180,7 @@ TEST(LayeringRule, RuleComparerAndStoreAgree) {
          reg::Value{11, bytes},
          {},
          false,
-         TImportAction::WriteBinary,
+         ImportAction::WriteBinary,
          0,
          bytes,
          Outcome::machineHolds},
@@ -195,18 +188,18 @@ TEST(LayeringRule, RuleComparerAndStoreAgree) {
          reg::Value{reg::kRegBinary, "ab"},
          {},
          false,
-         TImportAction::WriteBinary,
+         ImportAction::WriteBinary,
          0,
          bytes,
          Outcome::userTakes},
-        {"an integer over a machine text", sz("5"), {}, false, TImportAction::WriteInteger, 5, "", Outcome::fails},
-        {"a text over a machine integer", dword(5), {}, false, TImportAction::WriteString, 0, "5", Outcome::fails},
-        {"bytes over a machine integer", dword(5), {}, false, TImportAction::WriteBinary, 0, bytes, Outcome::fails},
+        {"an integer over a machine text", sz("5"), {}, false, ImportAction::WriteInteger, 5, "", Outcome::fails},
+        {"a text over a machine integer", dword(5), {}, false, ImportAction::WriteString, 0, "5", Outcome::fails},
+        {"bytes over a machine integer", dword(5), {}, false, ImportAction::WriteBinary, 0, bytes, Outcome::fails},
         {"a machine DWORD of six bytes",
          reg::Value{reg::kRegDword, std::string(6, '\0')},
          {},
          false,
-         TImportAction::WriteInteger,
+         ImportAction::WriteInteger,
          0,
          "",
          Outcome::fails},
