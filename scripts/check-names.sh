@@ -14,7 +14,7 @@ database=${QM_TIDY_BUILD:-build/tidy}
 
 # The folders whose names follow the style already. The product's own layers (prefs, settings,
 # globals, import, version, app) and qmprefs join when their parameters and locals are renamed.
-checked="src/encoding src/platform src/regfile src/tools/qmreg tests/platform tests/regfile tests/support fuzz"
+checked="src/encoding src/platform src/regfile src/tools/qmreg tests/platform tests/regfile tests/support tests/tools fuzz"
 # The product's classes, the only types that may start with a T and a capital.
 product_types="TConfigBase TConfigManager TMainWin TVersionInfo TFileList TFileNames"
 

@@ -27,7 +27,7 @@ constexpr char kSection[] = "General";
 constexpr char kName[] = "Value";
 const std::string kKey = std::string(ProductKey) + "\\" + kSection;
 
-enum class Outcome { userTakes, machineHolds, fails };
+enum class Outcome { UserTakes, MachineHolds, Fails };
 
 struct Row {
     const char* name;
@@ -67,10 +67,10 @@ Outcome ruleOutcome(const Row& row) {
         return userLayerTakes(
                    kName, writeOf(row), row.forceUserStrings, [&] { return row.machine; },
                    [&] { return row.user.has_value(); })
-                   ? Outcome::userTakes
-                   : Outcome::machineHolds;
+                   ? Outcome::UserTakes
+                   : Outcome::MachineHolds;
     } catch (const std::exception&) {
-        return Outcome::fails;
+        return Outcome::Fails;
     }
 }
 
@@ -84,16 +84,16 @@ Outcome comparerOutcome(const Row& row, const TConfigBase& store) {
     value.integer = row.integer;
     value.data = row.data;
     const Assessment assessment = comparer.assess(value);
-    if (assessment.verdict == Verdict::Fail) return Outcome::fails;
+    if (assessment.verdict == Verdict::Fail) return Outcome::Fails;
     if (assessment.hive == "HKLM") {
         EXPECT_EQ(assessment.verdict, Verdict::Same);
-        return Outcome::machineHolds;
+        return Outcome::MachineHolds;
     }
     const Verdict expected = !row.user                               ? Verdict::Create
                              : *row.user == storedForm(writeOf(row)) ? Verdict::Same
                                                                      : Verdict::Change;
     EXPECT_EQ(assessment.verdict, expected);
-    return Outcome::userTakes;
+    return Outcome::UserTakes;
 }
 
 // Writes through the store and tells from the user's hive and the boxes what the write did.
@@ -110,24 +110,24 @@ Outcome storeOutcome(const Row& row, TConfigBase& store) {
         default: store.SetPrefInteger(kSection, kName, row.integer); break;
     }
     store.ClosePref();
-    if (!boxes.boxes().empty()) return Outcome::fails;
+    if (!boxes.boxes().empty()) return Outcome::Fails;
     const std::optional<reg::Value> after = userValue();
-    if (after && *after == storedForm(writeOf(row))) return Outcome::userTakes;
+    if (after && *after == storedForm(writeOf(row))) return Outcome::UserTakes;
     EXPECT_EQ(after.has_value(), row.user.has_value());
-    return Outcome::machineHolds;
+    return Outcome::MachineHolds;
 }
 
 TEST(LayeringRule, RuleComparerAndStoreAgree) {
     const std::string bytes = "abc";
     const std::vector<Row> rows = {
-        {"nothing stored", {}, {}, false, ImportAction::WriteInteger, 5, "", Outcome::userTakes},
-        {"the machine's equal integer", dword(5), {}, false, ImportAction::WriteInteger, 5, "", Outcome::machineHolds},
-        {"the machine's other integer", dword(5), {}, false, ImportAction::WriteInteger, 6, "", Outcome::userTakes},
-        {"the user's layer has it", dword(5), dword(5), false, ImportAction::WriteInteger, 5, "", Outcome::userTakes},
+        {"nothing stored", {}, {}, false, ImportAction::WriteInteger, 5, "", Outcome::UserTakes},
+        {"the machine's equal integer", dword(5), {}, false, ImportAction::WriteInteger, 5, "", Outcome::MachineHolds},
+        {"the machine's other integer", dword(5), {}, false, ImportAction::WriteInteger, 6, "", Outcome::UserTakes},
+        {"the user's layer has it", dword(5), dword(5), false, ImportAction::WriteInteger, 5, "", Outcome::UserTakes},
         {"the user's value of another type", dword(5), sz("x"), false, ImportAction::WriteInteger, 5, "",
-         Outcome::userTakes},
-        {"booleans compare as booleans", dword(7), {}, false, ImportAction::WriteBoolean, 1, "", Outcome::machineHolds},
-        {"a false machine boolean", dword(0), {}, false, ImportAction::WriteBoolean, 1, "", Outcome::userTakes},
+         Outcome::UserTakes},
+        {"booleans compare as booleans", dword(7), {}, false, ImportAction::WriteBoolean, 1, "", Outcome::MachineHolds},
+        {"a false machine boolean", dword(0), {}, false, ImportAction::WriteBoolean, 1, "", Outcome::UserTakes},
         {"the machine's equal text",
          sz("same"),
          {},
@@ -135,7 +135,7 @@ TEST(LayeringRule, RuleComparerAndStoreAgree) {
          ImportAction::WriteString,
          0,
          "same",
-         Outcome::machineHolds},
+         Outcome::MachineHolds},
         {"an expandable text reads as text",
          reg::Value{reg::kRegExpandSz, stringData("same")},
          {},
@@ -143,7 +143,7 @@ TEST(LayeringRule, RuleComparerAndStoreAgree) {
          ImportAction::WriteString,
          0,
          "same",
-         Outcome::machineHolds},
+         Outcome::MachineHolds},
         {"texts compare with letter case",
          sz("abc"),
          {},
@@ -151,7 +151,7 @@ TEST(LayeringRule, RuleComparerAndStoreAgree) {
          ImportAction::WriteString,
          0,
          "Abc",
-         Outcome::userTakes},
+         Outcome::UserTakes},
         {"ForceUserStrings takes every text",
          sz("same"),
          {},
@@ -159,7 +159,7 @@ TEST(LayeringRule, RuleComparerAndStoreAgree) {
          ImportAction::WriteString,
          0,
          "same",
-         Outcome::userTakes},
+         Outcome::UserTakes},
         {"ForceUserStrings leaves integers alone",
          dword(5),
          {},
@@ -167,7 +167,7 @@ TEST(LayeringRule, RuleComparerAndStoreAgree) {
          ImportAction::WriteInteger,
          5,
          "",
-         Outcome::machineHolds},
+         Outcome::MachineHolds},
         {"the machine's equal bytes",
          reg::Value{reg::kRegBinary, bytes},
          {},
@@ -175,7 +175,7 @@ TEST(LayeringRule, RuleComparerAndStoreAgree) {
          ImportAction::WriteBinary,
          0,
          bytes,
-         Outcome::machineHolds},
+         Outcome::MachineHolds},
         {"bytes of another registry type",
          reg::Value{11, bytes},
          {},
@@ -183,7 +183,7 @@ TEST(LayeringRule, RuleComparerAndStoreAgree) {
          ImportAction::WriteBinary,
          0,
          bytes,
-         Outcome::machineHolds},
+         Outcome::MachineHolds},
         {"a shorter machine binary",
          reg::Value{reg::kRegBinary, "ab"},
          {},
@@ -191,10 +191,10 @@ TEST(LayeringRule, RuleComparerAndStoreAgree) {
          ImportAction::WriteBinary,
          0,
          bytes,
-         Outcome::userTakes},
-        {"an integer over a machine text", sz("5"), {}, false, ImportAction::WriteInteger, 5, "", Outcome::fails},
-        {"a text over a machine integer", dword(5), {}, false, ImportAction::WriteString, 0, "5", Outcome::fails},
-        {"bytes over a machine integer", dword(5), {}, false, ImportAction::WriteBinary, 0, bytes, Outcome::fails},
+         Outcome::UserTakes},
+        {"an integer over a machine text", sz("5"), {}, false, ImportAction::WriteInteger, 5, "", Outcome::Fails},
+        {"a text over a machine integer", dword(5), {}, false, ImportAction::WriteString, 0, "5", Outcome::Fails},
+        {"bytes over a machine integer", dword(5), {}, false, ImportAction::WriteBinary, 0, bytes, Outcome::Fails},
         {"a machine DWORD of six bytes",
          reg::Value{reg::kRegDword, std::string(6, '\0')},
          {},
@@ -202,7 +202,7 @@ TEST(LayeringRule, RuleComparerAndStoreAgree) {
          ImportAction::WriteInteger,
          0,
          "",
-         Outcome::fails},
+         Outcome::Fails},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
