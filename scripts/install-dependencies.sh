@@ -12,7 +12,7 @@ case ${1:-all} in
 native) packages="cmake make g++ pkg-config libsqlite3-dev libxml2-dev" ;;
 all) packages="cmake make g++ pkg-config libsqlite3-dev libxml2-dev libgtest-dev libgmock-dev googletest
                libbenchmark-dev sqlite3 libxml2-utils g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-               binutils-mingw-w64 wine wine64 libc6-i386 clang libclang-rt-14-dev clang-format-14 util-linux time bc
+               binutils-mingw-w64 wine wine64 libc6-i386 clang libclang-rt-14-dev clang-format-14 clang-tidy-14 util-linux time bc
                scdoc groff-base dpkg-dev ansible-core" ;;
 wine32) packages="wine32:i386" ;;
 *)

@@ -5,7 +5,7 @@
 # one is the release artifact). Warnings are errors here. Each stage prints how long it took.
 #
 # Usage: test-all.sh [STAGE...]   with no STAGE, every stage in this order:
-#   format     the source layout (clang-format)
+#   format     the source layout (clang-format) and the naming style (clang-tidy)
 #   sanitized  native Debug build under the sanitizers, every test
 #   ansible    the Ansible example against localhost (uses the sanitized build)
 #   release    native Release unity build, every test, the Debian package installed and removed
@@ -94,8 +94,9 @@ fi
 echo "32-bit programs: $i386"
 
 if wanted format; then
-    stage "source layout (clang-format)"
+    stage "source layout (clang-format) and names (clang-tidy)"
     sh scripts/check-format.sh
+    sh scripts/check-names.sh
 fi
 
 if wanted sanitized || wanted ansible; then

@@ -18,11 +18,11 @@ constexpr int hexDigitValue(char c) {
 }
 
 // Which letters a written digit above 9 takes.
-enum class HexLetters : uint8_t { upper, lower };
+enum class HexLetters : uint8_t { Upper, Lower };
 
 // The digit for the low four bits of value.
 constexpr char hexDigit(unsigned value, HexLetters letters) {
-    return (letters == HexLetters::upper ? "0123456789ABCDEF" : "0123456789abcdef")[value & 15];
+    return (letters == HexLetters::Upper ? "0123456789ABCDEF" : "0123456789abcdef")[value & 15];
 }
 
 // Appends two digits for each byte, the high nibble first.

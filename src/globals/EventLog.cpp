@@ -15,7 +15,7 @@
 
 std::string EventLogFileName;
 std::string EventLogTimeFormat;
-TEventLogSwitches EventLogSwitches;
+EventLogSwitches eventLogSwitches;
 
 namespace {
 
@@ -42,8 +42,8 @@ constexpr char kEndingDebug[] = "Debug Events\"?";
 constexpr char kEndingBoth[] = "Unusual Events\" and \"Log Debug Events\"?";
 
 // The switches are read where they live rather than kept as copies that could disagree.
-bool loggingOn() { return EventLogSwitches.LogUnusualEvents && EventLogSwitches.LogUnusualEvents(); }
-bool debugLoggingOn() { return EventLogSwitches.LogDebugEvents && EventLogSwitches.LogDebugEvents(); }
+bool loggingOn() { return eventLogSwitches.LogUnusualEvents && eventLogSwitches.LogUnusualEvents(); }
+bool debugLoggingOn() { return eventLogSwitches.LogDebugEvents && eventLogSwitches.LogDebugEvents(); }
 
 // The long date, a blank and the long time, with the milliseconds after the seconds unless the
 // pattern already shows them.
@@ -80,7 +80,7 @@ void showWriteFailure(const std::string& Entry, const std::string& FileName, con
     const int Answer = platform::showMessageBox(
         Text, Caption, platform::kMbYesNo | platform::kMbIconWarning | platform::kMbSetForeground,
         platform::BoxOwner::ApplicationWindow);
-    if (Answer == platform::kIdYes && EventLogSwitches.DisableLogging) EventLogSwitches.DisableLogging();
+    if (Answer == platform::kIdYes && eventLogSwitches.DisableLogging) eventLogSwitches.DisableLogging();
 }
 
 }  // namespace

@@ -16,13 +16,13 @@ extern std::string EventLogTimeFormat;
 
 // The log's two switches are settings of the catalogue, which sits above this module; the program
 // connects them at start-up. An entry left empty reads as a switch that is off.
-struct TEventLogSwitches {
+struct EventLogSwitches {
     std::function<bool()> LogUnusualEvents;  // writing is on
     std::function<bool()> LogDebugEvents;    // only the failure dialog asks
     // The failure dialog's Yes: both switches off, and the Logs group saved.
     std::function<void()> DisableLogging;
 };
-extern TEventLogSwitches EventLogSwitches;
+extern EventLogSwitches eventLogSwitches;
 
 // Sent to the main form after every entry (WM_APP + 1004), with wParam 2 and lParam 0.
 inline constexpr uint32_t WM_EVENT_LOGGED = 0x8000 + 1004;

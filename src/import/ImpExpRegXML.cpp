@@ -64,9 +64,9 @@ bool isListedPathValue(const std::string& Entry) {
 }
 
 // One run of the import: the state its steps share, from the first product element to the end.
-class TPrefsImport {
+class PrefsImport {
 public:
-    TPrefsImport(TImportReceiver& Receiver, uint32_t LogicalDrives)
+    PrefsImport(ImportReceiver& Receiver, uint32_t LogicalDrives)
         : receiver_(Receiver), drives_(DriveLetters(LogicalDrives)) {}
 
     void ImportRootChildren(const XmlNode& Root) {
@@ -137,54 +137,54 @@ private:
         value_.text = decodeText(textOf(Element));
         const std::optional<std::string_view> Type = Element.attribute(kTypeAttribute);
         value_.type = Type.value_or("");
-        value_.skip = TSkipReason::None;
+        value_.skip = SkipReason::None;
         value_.integer = 0;
         value_.data.clear();
         value_.binaryCount = 0;
-        value_.action = TImportAction::Skip;
+        value_.action = ImportAction::Skip;
         if (!Type) {
-            value_.skip = TSkipReason::NoType;
+            value_.skip = SkipReason::NoType;
         } else if (*Type == kTypeInteger) {
-            value_.action = TImportAction::WriteInteger;
+            value_.action = ImportAction::WriteInteger;
             value_.integer = integerFromText(value_.text);
         } else if (*Type == kTypeString) {
             ImportStringValue();
         } else if (*Type == kTypeBoolean) {
-            value_.action = TImportAction::WriteBoolean;
+            value_.action = ImportAction::WriteBoolean;
             value_.integer = integerFromText(value_.text) != 0 ? 1 : 0;
         } else if (*Type == kTypeBinary) {
             ImportBinaryValue();
         } else {
-            value_.skip = TSkipReason::UnknownType;
+            value_.skip = SkipReason::UnknownType;
         }
         receiver_.value(value_);
     }
 
     void ImportStringValue() {
-        value_.action = TImportAction::WriteString;
+        value_.action = ImportAction::WriteString;
         value_.data = value_.text;
         if (PathValueNames.empty() ||
             !isListedPathValue(pathValueEntry(productKeyPath_, keyName_, section_, value_.name)))
             return;
         value_.data = ExpandPathTokens(value_.text);
         // A path on a drive this machine lacks is removed rather than left pointing nowhere.
-        if (!pathDriveAvailable(value_.data, drives_)) value_.action = TImportAction::DeleteValue;
+        if (!pathDriveAvailable(value_.data, drives_)) value_.action = ImportAction::DeleteValue;
     }
 
     void ImportBinaryValue() {
-        const THexBytes Bytes = HexToBytes(value_.text, buffer_.data(), buffer_.size());
+        const HexBytes Bytes = HexToBytes(value_.text, buffer_.data(), buffer_.size());
         value_.binaryCount = Bytes.count;
         if (!Bytes.valid) {
-            value_.skip = TSkipReason::NotHexadecimal;
+            value_.skip = SkipReason::NotHexadecimal;
         } else if (Bytes.count > buffer_.size()) {
-            value_.skip = TSkipReason::BinaryTooLarge;
+            value_.skip = SkipReason::BinaryTooLarge;
         } else {
-            value_.action = TImportAction::WriteBinary;
+            value_.action = ImportAction::WriteBinary;
             value_.data.assign(reinterpret_cast<const char*>(buffer_.data()), Bytes.count);
         }
     }
 
-    TImportReceiver& receiver_;
+    ImportReceiver& receiver_;
     const std::string drives_;
     std::string productKeyPath_;
     std::string scopeName_;
@@ -192,7 +192,7 @@ private:
     std::string keyName_;
     std::string section_;
     std::string keyPath_;  // where the key's values land, for messages
-    TImportValue value_;
+    ImportValue value_;
     std::array<uint8_t, MaxBinaryValueSize> buffer_{};
 };
 
@@ -211,16 +211,16 @@ std::string failureText(const std::string& Error, const std::string& FileName) {
 }
 
 // Loads, checks and walks the document; a file that cannot be read or is not ours is the result.
-TImportResult readDocument(const std::string& FileName, TImportReceiver& Receiver, uint32_t LogicalDrives) {
+ImportResult readDocument(const std::string& FileName, ImportReceiver& Receiver, uint32_t LogicalDrives) {
     platform::XmlDocument Document;
     if (!Document.load(FileName).ok())
-        return {TImportOutcome::Failed, failureText(Document.errorDescription(), FileName)};
-    if (!Document.hasDocumentType()) return {TImportOutcome::Failed, failureText(kNoDocumentType, FileName)};
+        return {ImportOutcome::Failed, failureText(Document.errorDescription(), FileName)};
+    if (!Document.hasDocumentType()) return {ImportOutcome::Failed, failureText(kNoDocumentType, FileName)};
     if (const std::string Owner = foreignOwner(Document); !Owner.empty()) {
         const std::string Shown = ReplaceAll(ReplaceAll(Owner, kOwnerSuffix, ""), "_", " ");
-        return {TImportOutcome::Refused, kBelongsTo + Shown + "\r\n" + kNotCompatibleWith + AppProductName + "."};
+        return {ImportOutcome::Refused, kBelongsTo + Shown + "\r\n" + kNotCompatibleWith + AppProductName + "."};
     }
-    TPrefsImport Import(Receiver, LogicalDrives);
+    PrefsImport Import(Receiver, LogicalDrives);
     Import.ImportRootChildren(Document.documentElement());
     return {};
 }
@@ -240,17 +240,17 @@ std::string unquotedFileName(const std::string& FileName) {
     return Result;
 }
 
-TImportResult readPrefsXML(const std::string& FileName, TImportReceiver& Receiver, uint32_t LogicalDrives) {
+ImportResult readPrefsXML(const std::string& FileName, ImportReceiver& Receiver, uint32_t LogicalDrives) {
     // Whatever is raised while the file is loaded or walked (the parser or the tree running out of
     // memory, a receiver's own failure) ends the import where it stands, as a failure of the file.
     try {
         return readDocument(FileName, Receiver, LogicalDrives);
     } catch (const std::exception& Error) {
-        return {TImportOutcome::Failed, failureText(Error.what(), FileName)};
+        return {ImportOutcome::Failed, failureText(Error.what(), FileName)};
     }
 }
 
-std::string binaryTooLargeText(const TImportValue& Value) {
+std::string binaryTooLargeText(const ImportValue& Value) {
     return kBinaryTooLargeHead + Value.name + kBinaryTooLargeIn + Value.keyPath + kBinaryTooLargeTail;
 }
 
@@ -259,26 +259,26 @@ void showImportMessage(const std::string& Text) {
                              platform::BoxOwner::ForegroundWindow);
 }
 
-bool TStoreReceiver::openKey(cfgDataScope Scope, const std::string& Key) {
+bool StoreReceiver::openKey(cfgDataScope Scope, const std::string& Key) {
     return store_.OpenPref(Scope, Key, true, false);
 }
 
-void TStoreReceiver::closeKey() { store_.ClosePref(); }
+void StoreReceiver::closeKey() { store_.ClosePref(); }
 
-void TStoreReceiver::value(const TImportValue& Value) {
+void StoreReceiver::value(const ImportValue& Value) {
     switch (Value.action) {
-        case TImportAction::WriteInteger: store_.SetPrefInteger(Value.section, Value.name, Value.integer); break;
-        case TImportAction::WriteBoolean:
+        case ImportAction::WriteInteger: store_.SetPrefInteger(Value.section, Value.name, Value.integer); break;
+        case ImportAction::WriteBoolean:
             store_.SetPrefBooleanProc(Value.section, Value.name, Value.integer != 0);
             break;
-        case TImportAction::WriteString: store_.SetPrefString(Value.section, Value.name, Value.data); break;
-        case TImportAction::WriteBinary:
+        case ImportAction::WriteString: store_.SetPrefString(Value.section, Value.name, Value.data); break;
+        case ImportAction::WriteBinary:
             store_.SetPrefBinaryProc(Value.section, Value.name, Value.data.data(),
                                      static_cast<int32_t>(Value.data.size()));
             break;
-        case TImportAction::DeleteValue: store_.DeletePrefValue(Value.section, Value.name); break;
-        case TImportAction::Skip:
-            if (Value.skip == TSkipReason::BinaryTooLarge) showImportMessage(binaryTooLargeText(Value));
+        case ImportAction::DeleteValue: store_.DeletePrefValue(Value.section, Value.name); break;
+        case ImportAction::Skip:
+            if (Value.skip == SkipReason::BinaryTooLarge) showImportMessage(binaryTooLargeText(Value));
             break;
     }
 }
@@ -290,8 +290,8 @@ bool ImportPrefsXML(const std::string& FileName) {
         showImportMessage(failureText(kNoStore, Name));
         return false;
     }
-    TStoreReceiver Store(*ConfigMgr);
-    const TImportResult Result = readPrefsXML(Name, Store, LogicalDrives);
+    StoreReceiver Store(*ConfigMgr);
+    const ImportResult Result = readPrefsXML(Name, Store, LogicalDrives);
     if (!Result.message.empty()) showImportMessage(Result.message);
-    return Result.outcome != TImportOutcome::Failed;
+    return Result.outcome != ImportOutcome::Failed;
 }

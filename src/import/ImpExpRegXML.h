@@ -28,10 +28,10 @@ std::string unquotedFileName(const std::string& FileName);
 
 // How reading a configuration file ended: every value handed on, the file refused because it
 // belongs to another product, or the file unreadable (or the walk stopped by an error).
-enum class TImportOutcome : uint8_t { Imported, Refused, Failed };
+enum class ImportOutcome : uint8_t { Imported, Refused, Failed };
 
-struct TImportResult {
-    TImportOutcome outcome = TImportOutcome::Imported;
+struct ImportResult {
+    ImportOutcome outcome = ImportOutcome::Imported;
     std::string message;  // the import's message for a refused or failed file, as its box shows it
 };
 
@@ -40,10 +40,10 @@ struct TImportResult {
 // value is handed on. LogicalDrives is the mask of the drives a listed path may name. Nothing is
 // raised and nothing shown: a file that cannot be read, one that is refused, and an error raised
 // by the walk or by Receiver (which ends the walk there) come back as the outcome and its message.
-TImportResult readPrefsXML(const std::string& FileName, TImportReceiver& Receiver, uint32_t LogicalDrives);
+ImportResult readPrefsXML(const std::string& FileName, ImportReceiver& Receiver, uint32_t LogicalDrives);
 
 // The message for a binary value over the size limit.
-std::string binaryTooLargeText(const TImportValue& Value);
+std::string binaryTooLargeText(const ImportValue& Value);
 
 // Shows a message in the import's box: captioned with the application title, in the foreground.
 void showImportMessage(const std::string& Text);

@@ -9,12 +9,12 @@
 #include "prefs/ConfigCommon.h"
 
 // What the rules make of a value element.
-enum class TImportAction : uint8_t { WriteInteger, WriteBoolean, WriteString, WriteBinary, DeleteValue, Skip };
+enum class ImportAction : uint8_t { WriteInteger, WriteBoolean, WriteString, WriteBinary, DeleteValue, Skip };
 
 // Why a value element writes nothing.
-enum class TSkipReason : uint8_t { None, NoType, UnknownType, NotHexadecimal, BinaryTooLarge };
+enum class SkipReason : uint8_t { None, NoType, UnknownType, NotHexadecimal, BinaryTooLarge };
 
-struct TImportValue {
+struct ImportValue {
     cfgDataScope scope = cfgPerUserRoam;
     std::string scopeElement;  // the scope element's name as the file has it
     std::string keyName;       // the decoded key name; cfgAllKeyName for the product key itself
@@ -24,22 +24,22 @@ struct TImportValue {
     std::string type;          // the type attribute as written; empty without one
     bool textElement = false;  // whether the element held exactly one text node
     std::string text;          // the decoded text
-    TImportAction action = TImportAction::Skip;
-    TSkipReason skip = TSkipReason::None;
+    ImportAction action = ImportAction::Skip;
+    SkipReason skip = SkipReason::None;
     int32_t integer = 0;     // the integer, or 0 and 1 for a boolean
     std::string data;        // the string as written, or the binary value's bytes
     size_t binaryCount = 0;  // the byte count the text gives, also for one too large to import
 };
 
-class TImportReceiver {
+class ImportReceiver {
 public:
-    virtual ~TImportReceiver() = default;
+    virtual ~ImportReceiver() = default;
     // Opens Key in the scope before the values of a key element (or a value of the product key);
     // the values follow only when it answers true. CloseKey follows every OpenKey of a key
     // element, opened or not, and every OpenKey of a product-key value that answered true.
     virtual bool openKey(cfgDataScope Scope, const std::string& Key) = 0;
     virtual void closeKey() = 0;
-    virtual void value(const TImportValue& Value) = 0;
+    virtual void value(const ImportValue& Value) = 0;
     // A key element the rules leave out as a whole (its name is never imported).
     virtual void keyLeftOut(const std::string& ScopeElement, const std::string& KeyName) {
         (void)ScopeElement;
@@ -51,12 +51,12 @@ public:
 
 // The store as a receiver: every value becomes the store's typed write, in document order, and a
 // binary value over the size limit is reported in the import's message box.
-class TStoreReceiver : public TImportReceiver {
+class StoreReceiver : public ImportReceiver {
 public:
-    explicit TStoreReceiver(TConfigBase& Store) : store_(Store) {}
+    explicit StoreReceiver(TConfigBase& Store) : store_(Store) {}
     bool openKey(cfgDataScope Scope, const std::string& Key) override;
     void closeKey() override;
-    void value(const TImportValue& Value) override;
+    void value(const ImportValue& Value) override;
 
 private:
     TConfigBase& store_;

@@ -138,7 +138,7 @@ std::optional<int32_t> parseIntegerText(const std::string& Text) {
 
 int32_t integerFromText(const std::string& Text) { return parseIntegerText(Text).value_or(0); }
 
-THexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize) {
+HexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize) {
     size_t Length = 0;
     size_t Digits = 0;
     for (const char c : Text) {
@@ -146,7 +146,7 @@ THexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize
         ++Length;
         if (encoding::hexDigitValue(c) >= 0) ++Digits;
     }
-    THexBytes Result;
+    HexBytes Result;
     Result.count = Length / 2;
     if (Digits / 2 != Result.count) return Result;
     Result.valid = true;

@@ -42,11 +42,11 @@ std::optional<int32_t> parseIntegerText(const std::string& Text);
 // valid when half its number of hexadecimal digits (other characters ignored) is that count. The
 // bytes, high nibble first, are written to Buffer only when they fit in BufferSize; Count is the
 // byte count either way.
-struct THexBytes {
+struct HexBytes {
     bool valid = false;
     size_t count = 0;
 };
-THexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize);
+HexBytes HexToBytes(const std::string& Text, uint8_t* Buffer, size_t BufferSize);
 
 // "PerUserRoam", "PerUserNonRoam" and "PerMachine" (exact case) name their scopes; every other
 // name is cfgPerUserRoam.

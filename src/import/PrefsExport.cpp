@@ -95,7 +95,7 @@ std::optional<std::pair<const char*, std::string>> valueText(const reg::Value& v
                       std::to_string(MaxBinaryValueSize);
                 return std::nullopt;
             }
-            return std::pair{BinaryTypeName, encoding::hexBytes(value.data, encoding::HexLetters::upper)};
+            return std::pair{BinaryTypeName, encoding::hexBytes(value.data, encoding::HexLetters::Upper)};
         default:
             why = "registry type " + std::to_string(value.type) + " has no type in the format";
             return std::nullopt;

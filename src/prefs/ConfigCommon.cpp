@@ -121,7 +121,7 @@ bool TConfigBase::OpenPref(cfgDataScope Scope, const std::string& Key, bool CanC
         // old back end's entries behind.
         if (Operations.Close) {
             Operations.Close();
-            Operations = TPrefOperations{};
+            Operations = PrefOperations{};
         }
         switch (PrefLocation) {
             case plRegistry: Result = OpenPref_Registry(Scope, Key, CanCreate, ReadOnly); break;
@@ -153,7 +153,7 @@ void TConfigBase::ClosePref() {
     } else {
         try {
             Operations.Close();
-            Operations = TPrefOperations{};
+            Operations = PrefOperations{};
         } catch (const std::exception& Error) {
             Failure = messageOf(Error);
         }

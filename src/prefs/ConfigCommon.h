@@ -11,7 +11,7 @@
 
 #include "globals/ProductNames.h"
 
-class TRegistryHandle;
+class RegistryHandle;
 namespace platform {
 class IniFile;
 }
@@ -29,7 +29,7 @@ inline constexpr char ProductKey[] = "Software\\Velmora Labs\\Quillmark 4";
 std::string dataScopeName(cfgDataScope Scope);
 
 // The back end's bound operations. The store counts as open exactly while Close is filled.
-struct TPrefOperations {
+struct PrefOperations {
     std::function<void()> Close;
     std::function<int32_t(const std::string& Section, const std::string& Name, int32_t Default)> GetInteger;
     std::function<void(const std::string& Section, const std::string& Name, int32_t Value)> SetInteger;
@@ -58,13 +58,13 @@ public:
     TConfigBase& operator=(const TConfigBase&) = delete;
 
     // Back-end state, in the order the store has always declared it.
-    std::unique_ptr<TRegistryHandle> Reg;      // the machine layer, or the only layer
-    std::unique_ptr<TRegistryHandle> UserReg;  // the user layer of the layered registry mode
+    std::unique_ptr<RegistryHandle> Reg;      // the machine layer, or the only layer
+    std::unique_ptr<RegistryHandle> UserReg;  // the user layer of the layered registry mode
     std::unique_ptr<platform::IniFile> IniFile;
     std::string IniFolder;  // ends with a backslash
     std::string IniFileName;
     bool MachineWide = false;
-    TPrefOperations Operations;
+    PrefOperations Operations;
     std::string ErrorContext;  // when set, the ClosePref failure message carries it
     bool ForceUserStrings = false;
 

@@ -42,7 +42,7 @@ std::optional<int32_t> decodeIniInteger(const std::string& Text) {
 std::string encodeHex(const void* Buffer, int32_t Size) {
     if (Buffer == nullptr || Size <= 0) return {};
     return encoding::hexBytes(std::string_view(static_cast<const char*>(Buffer), static_cast<size_t>(Size)),
-                              encoding::HexLetters::upper);
+                              encoding::HexLetters::Upper);
 }
 
 // Half as many bytes as the text has characters. Decoding stops at the first pair that is not
@@ -117,7 +117,7 @@ int32_t GetPrefBinary_File(TConfigBase& Store, const std::string& Section, const
 
 void fillFileEntries(TConfigBase& Store) {
     TConfigBase* S = &Store;
-    TPrefOperations& Ops = Store.Operations;
+    PrefOperations& Ops = Store.Operations;
     Ops.Close = [S] { ClosePref_File(*S); };
     Ops.GetInteger = [S](const std::string& Section, const std::string& Name, int32_t Default) {
         return readInteger(*S, Section, Name, Default);

@@ -11,7 +11,7 @@ using RegistryValue = platform::registry::Value;
 
 // Opens the subkey Key of the layer's current key and lists its value names; false, with Names
 // untouched, when no such key can be opened. A layer without a current key has no subkeys.
-bool listValueNames(TRegistryHandle& Layer, const std::string& Key, std::vector<std::string>& Names) {
+bool listValueNames(RegistryHandle& Layer, const std::string& Key, std::vector<std::string>& Names) {
     const bool FromRoot = !Key.empty() && Key.front() == '\\';
     if (!FromRoot && !Layer.HasCurrentKey()) return false;
     if (!Layer.OpenKey(Key, false)) return false;
@@ -36,7 +36,7 @@ bool userTakes(const TConfigBase& Store, const std::string& Name, const PrefWrit
 
 void fillSingleLayerEntries(TConfigBase& Store, bool FreeUserReg) {
     TConfigBase* S = &Store;
-    TPrefOperations& Ops = Store.Operations;
+    PrefOperations& Ops = Store.Operations;
     Ops.Close = [S, FreeUserReg] {
         S->Reg.reset();
         if (FreeUserReg) S->UserReg.reset();
@@ -76,7 +76,7 @@ void fillSingleLayerEntries(TConfigBase& Store, bool FreeUserReg) {
 
 void fillLayeredEntries(TConfigBase& Store) {
     TConfigBase* S = &Store;
-    TPrefOperations& Ops = Store.Operations;
+    PrefOperations& Ops = Store.Operations;
     Ops.Close = [S] {
         S->Reg.reset();
         S->UserReg.reset();

@@ -60,17 +60,17 @@ int32_t decodeBinary(const std::string& Name, const reg::Value& Value, void* Buf
     return static_cast<int32_t>(Bytes.size());
 }
 
-TRegistryHandle::TRegistryHandle() : rootHandle_(root_) {}
-TRegistryHandle::~TRegistryHandle() = default;
+RegistryHandle::RegistryHandle() : rootHandle_(root_) {}
+RegistryHandle::~RegistryHandle() = default;
 
-void TRegistryHandle::SetRootKey(TRegistryRoot Root) {
+void RegistryHandle::SetRootKey(RegistryRoot Root) {
     if (Root == root_) return;
     CloseKey();
     root_ = Root;
     rootHandle_ = reg::Key(Root);
 }
 
-const reg::Key& TRegistryHandle::Base(const std::string& Key, std::string& Relative) const {
+const reg::Key& RegistryHandle::Base(const std::string& Key, std::string& Relative) const {
     if (!Key.empty() && Key.front() == '\\') {
         Relative = Key.substr(1);
         return rootHandle_;
@@ -79,7 +79,7 @@ const reg::Key& TRegistryHandle::Base(const std::string& Key, std::string& Relat
     return current_.isOpen() ? current_ : rootHandle_;
 }
 
-platform::Status TRegistryHandle::open(const std::string& Key, bool CanCreate) {
+platform::Status RegistryHandle::open(const std::string& Key, bool CanCreate) {
     std::string Relative;
     const reg::Key& From = Base(Key, Relative);
     reg::Key Opened;
@@ -89,7 +89,7 @@ platform::Status TRegistryHandle::open(const std::string& Key, bool CanCreate) {
     return Result;
 }
 
-platform::Status TRegistryHandle::openReadOnly(const std::string& Key) {
+platform::Status RegistryHandle::openReadOnly(const std::string& Key) {
     std::string Relative;
     const reg::Key& From = Base(Key, Relative);
     platform::Status Result;
@@ -108,9 +108,9 @@ platform::Status TRegistryHandle::openReadOnly(const std::string& Key) {
     return Result;
 }
 
-void TRegistryHandle::CloseKey() { current_.close(); }
+void RegistryHandle::CloseKey() { current_.close(); }
 
-std::optional<reg::Value> TRegistryHandle::ReadValue(const std::string& Name) const {
+std::optional<reg::Value> RegistryHandle::ReadValue(const std::string& Name) const {
     if (!current_.isOpen()) return std::nullopt;
     reg::Value Value;
     const platform::Status Result = reg::queryValue(current_, Name, Value);
@@ -119,35 +119,35 @@ std::optional<reg::Value> TRegistryHandle::ReadValue(const std::string& Name) co
     return Value;
 }
 
-std::optional<reg::Value> TRegistryHandle::FindValue(const std::string& Name) const {
+std::optional<reg::Value> RegistryHandle::FindValue(const std::string& Name) const {
     reg::Value Value;
     if (!current_.isOpen() || !reg::queryValue(current_, Name, Value).ok()) return std::nullopt;
     return Value;
 }
 
-bool TRegistryHandle::ValueExists(const std::string& Name) const { return FindValue(Name).has_value(); }
+bool RegistryHandle::ValueExists(const std::string& Name) const { return FindValue(Name).has_value(); }
 
-void TRegistryHandle::WriteInteger(const std::string& Name, int32_t Value) {
+void RegistryHandle::WriteInteger(const std::string& Name, int32_t Value) {
     if (!reg::setValue(current_, Name, storedType(PrefWriteKind::integer), storedDword(Value)).ok())
         raise(kSetFailed, Name);
 }
 
-void TRegistryHandle::WriteBool(const std::string& Name, bool Value) { WriteInteger(Name, Value ? 1 : 0); }
+void RegistryHandle::WriteBool(const std::string& Name, bool Value) { WriteInteger(Name, Value ? 1 : 0); }
 
-void TRegistryHandle::WriteString(const std::string& Name, const std::string& Value) {
+void RegistryHandle::WriteString(const std::string& Name, const std::string& Value) {
     if (!reg::setValue(current_, Name, storedType(PrefWriteKind::string), storedString(Value)).ok())
         raise(kSetFailed, Name);
 }
 
-void TRegistryHandle::WriteBinaryData(const std::string& Name, const void* Buffer, int32_t Size) {
+void RegistryHandle::WriteBinaryData(const std::string& Name, const void* Buffer, int32_t Size) {
     if (Size < 0 || (Size > 0 && Buffer == nullptr)) raise(kSetFailed, Name);
     const std::string_view Data(Size > 0 ? static_cast<const char*>(Buffer) : "", static_cast<size_t>(Size));
     if (!reg::setValue(current_, Name, storedType(PrefWriteKind::binary), Data).ok()) raise(kSetFailed, Name);
 }
 
-bool TRegistryHandle::DeleteValue(const std::string& Name) { return reg::deleteValue(current_, Name).ok(); }
+bool RegistryHandle::DeleteValue(const std::string& Name) { return reg::deleteValue(current_, Name).ok(); }
 
-bool TRegistryHandle::DeleteKey(const std::string& Key) {
+bool RegistryHandle::DeleteKey(const std::string& Key) {
     std::string Relative;
     const reg::Key& From = Base(Key, Relative);
     if (Relative.find_first_not_of('\\') == std::string::npos) return false;
@@ -155,13 +155,13 @@ bool TRegistryHandle::DeleteKey(const std::string& Key) {
     return reg::deleteKeyTree(From, Relative, reg::TreeFailures::Ignore, ListRights).ok();
 }
 
-std::vector<std::string> TRegistryHandle::GetValueNames() const {
+std::vector<std::string> RegistryHandle::GetValueNames() const {
     std::vector<std::string> Names;
     if (current_.isOpen() && !reg::valueNames(current_, Names).ok()) Names.clear();
     return Names;
 }
 
-bool RegKeyWritable(const std::string& Key, TRegistryRoot Root) {
+bool RegKeyWritable(const std::string& Key, RegistryRoot Root) {
     const reg::Key RootKey(Root);
     // The same path rule as the handle's: a leading backslash starts at the root.
     const std::string Path = !Key.empty() && Key.front() == '\\' ? Key.substr(1) : Key;

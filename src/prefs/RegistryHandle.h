@@ -10,19 +10,19 @@
 
 #include "platform/registry.h"
 
-using TRegistryRoot = platform::registry::Root;
+using RegistryRoot = platform::registry::Root;
 
-class TRegistryHandle {
+class RegistryHandle {
 public:
     // HKEY_CURRENT_USER, KEY_ALL_ACCESS, no current key.
-    TRegistryHandle();
-    ~TRegistryHandle();
-    TRegistryHandle(const TRegistryHandle&) = delete;
-    TRegistryHandle& operator=(const TRegistryHandle&) = delete;
+    RegistryHandle();
+    ~RegistryHandle();
+    RegistryHandle(const RegistryHandle&) = delete;
+    RegistryHandle& operator=(const RegistryHandle&) = delete;
 
-    TRegistryRoot RootKey() const { return root_; }
+    RegistryRoot RootKey() const { return root_; }
     // Changing the root closes the current key.
-    void SetRootKey(TRegistryRoot Root);
+    void SetRootKey(RegistryRoot Root);
 
     bool HasCurrentKey() const { return current_.isOpen(); }
 
@@ -73,7 +73,7 @@ private:
     // The key a path starts from, and the path below it.
     const platform::registry::Key& Base(const std::string& Key, std::string& Relative) const;
 
-    TRegistryRoot root_ = TRegistryRoot::CurrentUser;
+    RegistryRoot root_ = RegistryRoot::CurrentUser;
     platform::registry::Key rootHandle_;
     uint32_t access_ = platform::registry::kKeyAllAccess;
     platform::registry::Key current_;
@@ -93,4 +93,4 @@ int32_t decodeBinary(const std::string& Name, const platform::registry::Value& V
 // Whether the current user can write values in Key under Root: opens Key with KEY_ALL_ACCESS and
 // writes and deletes a probe value, or, when Key cannot be opened, creates it (leaving it behind).
 // Never raises; any failure answers false.
-bool RegKeyWritable(const std::string& Key, TRegistryRoot Root);
+bool RegKeyWritable(const std::string& Key, RegistryRoot Root);

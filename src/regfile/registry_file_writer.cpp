@@ -42,8 +42,8 @@ std::string hexList(std::string line, std::string_view data) {
     std::string result;
     for (size_t i = 0; i < data.size(); ++i) {
         const auto byte = static_cast<unsigned char>(data[i]);
-        line += encoding::hexDigit(byte >> 4, encoding::HexLetters::lower);
-        line += encoding::hexDigit(byte, encoding::HexLetters::lower);
+        line += encoding::hexDigit(byte >> 4, encoding::HexLetters::Lower);
+        line += encoding::hexDigit(byte, encoding::HexLetters::Lower);
         if (i + 1 == data.size()) break;
         line += ',';
         if (line.size() >= kFoldColumn) {
@@ -85,10 +85,10 @@ std::string regFileValueLines(std::string_view name, uint32_t type, std::string_
     if (type == kRegSz && quotable(data)) return head + quoted(data.substr(0, data.size() - 1)) + "\n";
     if (type == kRegDword && data.size() == 4) {
         return head +
-               "dword:" + encoding::hexNumber(encoding::littleEndianValue(data), encoding::HexLetters::lower, 8) + "\n";
+               "dword:" + encoding::hexNumber(encoding::littleEndianValue(data), encoding::HexLetters::Lower, 8) + "\n";
     }
     if (type == kRegBinary) return hexList(head + "hex:", data);
-    const std::string list = head + "hex(" + encoding::hexNumber(type, encoding::HexLetters::lower) + "):";
+    const std::string list = head + "hex(" + encoding::hexNumber(type, encoding::HexLetters::Lower) + "):";
     if (format == RegFileFormat::Unicode && (type == kRegSz || type == kRegExpandSz || type == kRegMultiSz))
         return hexList(list, utf16FromAnsi(data));
     return hexList(list, data);

@@ -74,9 +74,9 @@ void TConfigManager::saveUses() { saveGroup(*this, usesGroup(*this)); }
 void TConfigManager::saveSearchHistory() { saveGroup(*this, searchHistoryGroup(*this)); }
 
 void connectEventLog() {
-    EventLogSwitches.LogUnusualEvents = [] { return ConfigMgr && ConfigMgr->LogUnusualEvents; };
-    EventLogSwitches.LogDebugEvents = [] { return ConfigMgr && ConfigMgr->LogDebugEvents; };
-    EventLogSwitches.DisableLogging = [] {
+    eventLogSwitches.LogUnusualEvents = [] { return ConfigMgr && ConfigMgr->LogUnusualEvents; };
+    eventLogSwitches.LogDebugEvents = [] { return ConfigMgr && ConfigMgr->LogDebugEvents; };
+    eventLogSwitches.DisableLogging = [] {
         if (!ConfigMgr) return;
         TConfigManager* Catalogue = ConfigMgr.get();
         Catalogue->LogUnusualEvents = false;

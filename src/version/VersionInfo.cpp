@@ -62,7 +62,7 @@ std::string textOf(const std::vector<uint8_t>& Value) {
 }
 
 // "%.4x": four lowercase hexadecimal digits, all a 16-bit number needs.
-std::string hex4(uint16_t Number) { return encoding::hexNumber(Number, encoding::HexLetters::lower, 4); }
+std::string hex4(uint16_t Number) { return encoding::hexNumber(Number, encoding::HexLetters::Lower, 4); }
 
 // "\StringFileInfo\<language><code page>\", built by appending: GCC 12 warns wrongly about a
 // chain of concatenations here.

@@ -85,21 +85,21 @@ TEST(MainWin, FormCreateDoesTheJobAndAsksToEnd) {
 
 // The event log reads its switches from the catalogue that the form creates, and from no other.
 TEST(MainWin, FormCreateConnectsTheEventLog) {
-    const TEventLogSwitches saved = EventLogSwitches;
-    EventLogSwitches = {};
+    const EventLogSwitches saved = eventLogSwitches;
+    eventLogSwitches = {};
     TMainWin form(kProgram);
     form.FormCreate(&form);
     platform::application::run();
     const bool connected =
-        EventLogSwitches.LogUnusualEvents && EventLogSwitches.LogDebugEvents && EventLogSwitches.DisableLogging;
-    const bool offAtStart = connected && !EventLogSwitches.LogUnusualEvents() && !EventLogSwitches.LogDebugEvents();
+        eventLogSwitches.LogUnusualEvents && eventLogSwitches.LogDebugEvents && eventLogSwitches.DisableLogging;
+    const bool offAtStart = connected && !eventLogSwitches.LogUnusualEvents() && !eventLogSwitches.LogDebugEvents();
     ConfigMgr->LogUnusualEvents = true;
     ConfigMgr->LogDebugEvents = true;
     const bool followsTheCatalogue =
-        connected && EventLogSwitches.LogUnusualEvents() && EventLogSwitches.LogDebugEvents();
+        connected && eventLogSwitches.LogUnusualEvents() && eventLogSwitches.LogDebugEvents();
     form.FormDestroy(&form);
-    const bool offWithoutCatalogue = connected && !EventLogSwitches.LogUnusualEvents();
-    EventLogSwitches = saved;
+    const bool offWithoutCatalogue = connected && !eventLogSwitches.LogUnusualEvents();
+    eventLogSwitches = saved;
     EXPECT_TRUE(connected);
     EXPECT_TRUE(offAtStart);
     EXPECT_TRUE(followsTheCatalogue);

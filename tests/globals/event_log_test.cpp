@@ -53,7 +53,7 @@ protected:
           savedFileName_(EventLogFileName),
           savedTimeFormat_(EventLogTimeFormat),
           savedSeparator_(LogSeparatorPending),
-          savedSwitches_(EventLogSwitches) {
+          savedSwitches_(eventLogSwitches) {
         setProcessDateTimePatterns(patternsOf("en-US"));
         ConfigMgr = std::make_unique<TConfigManager>();
         connectEventLog();
@@ -69,7 +69,7 @@ protected:
     ~EventLog() override {
         platform::application::setMainForm(nullptr);
         ConfigMgr.reset();
-        EventLogSwitches = savedSwitches_;
+        eventLogSwitches = savedSwitches_;
         EventLogFileName = savedFileName_;
         EventLogTimeFormat = savedTimeFormat_;
         LogSeparatorPending = savedSeparator_;
@@ -95,7 +95,7 @@ private:
     std::string savedFileName_;
     std::string savedTimeFormat_;
     bool savedSeparator_;
-    TEventLogSwitches savedSwitches_;
+    EventLogSwitches savedSwitches_;
 };
 
 TEST_F(EventLog, EntriesAreAppendedWithTheirTimestamps) {

@@ -383,11 +383,11 @@ TEST_F(ImportPrefs, AFileThatVanishedBeforeTheLoad) {
 }
 
 // Hands the values on until the one named Stop, which it refuses by raising an error.
-class GivingUpReceiver : public TImportReceiver {
+class GivingUpReceiver : public ImportReceiver {
 public:
     bool openKey(cfgDataScope, const std::string&) override { return true; }
     void closeKey() override {}
-    void value(const TImportValue& value) override {
+    void value(const ImportValue& value) override {
         seen.push_back(value.name);
         if (value.name == "Stop") throw std::runtime_error("the receiver gave up");
     }
@@ -401,8 +401,8 @@ TEST_F(ImportPrefs, AnErrorRaisedDuringTheWalkEndsTheReadingAsAFailure) {
                                                   "</Delays><Backup><C type=\"integer\">4</C></Backup>"
                                                   "</PerUserRoam>"));
     GivingUpReceiver receiver;
-    const TImportResult result = readPrefsXML(file, receiver, platform::logicalDrives());
-    EXPECT_EQ(result.outcome, TImportOutcome::Failed);
+    const ImportResult result = readPrefsXML(file, receiver, platform::logicalDrives());
+    EXPECT_EQ(result.outcome, ImportOutcome::Failed);
     EXPECT_EQ(result.message, kErrorHead + std::string("the receiver gave up\r\n\r\nFilename: ") + file);
     EXPECT_EQ(receiver.seen, (std::vector<std::string>{"A", "Stop"}));
     EXPECT_TRUE(boxes.boxes().empty());  // the caller decides where the message goes

@@ -126,7 +126,7 @@ TEST(ImportRules, HexadecimalRule) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         std::vector<uint8_t> buffer(8, 0xEE);
-        const THexBytes result = HexToBytes(row.text, buffer.data(), buffer.size());
+        const HexBytes result = HexToBytes(row.text, buffer.data(), buffer.size());
         EXPECT_EQ(result.valid, row.valid);
         if (!row.valid) {
             EXPECT_EQ(buffer, std::vector<uint8_t>(8, 0xEE));
@@ -143,7 +143,7 @@ TEST(ImportRules, HexadecimalRule) {
 TEST(ImportRules, HexadecimalRuleNeverWritesBeyondTheBuffer) {
     std::vector<uint8_t> buffer(MaxBinaryValueSize + 1, 0xEE);
     const std::string fits(2 * MaxBinaryValueSize, 'f');
-    THexBytes result = HexToBytes(fits, buffer.data(), MaxBinaryValueSize);
+    HexBytes result = HexToBytes(fits, buffer.data(), MaxBinaryValueSize);
     EXPECT_TRUE(result.valid);
     EXPECT_EQ(result.count, MaxBinaryValueSize);
     EXPECT_EQ(buffer[MaxBinaryValueSize - 1], 0xFF);

@@ -25,16 +25,16 @@ struct Written {
 };
 
 // Keeps every value as the store would write it.
-class Recorder : public TImportReceiver {
+class Recorder : public ImportReceiver {
 public:
     bool openKey(cfgDataScope, const std::string&) override { return true; }
     void closeKey() override {}
-    void value(const TImportValue& value) override {
+    void value(const ImportValue& value) override {
         PrefWrite write{PrefWriteKind::integer, value.integer, {}};
-        if (value.action == TImportAction::WriteString) write = {PrefWriteKind::string, 0, value.data};
-        if (value.action == TImportAction::WriteBinary) write = {PrefWriteKind::binary, 0, value.data};
+        if (value.action == ImportAction::WriteString) write = {PrefWriteKind::string, 0, value.data};
+        if (value.action == ImportAction::WriteBinary) write = {PrefWriteKind::binary, 0, value.data};
         values.push_back(
-            {value.section, value.name, value.action == TImportAction::Skip ? reg::Value{} : storedForm(write)});
+            {value.section, value.name, value.action == ImportAction::Skip ? reg::Value{} : storedForm(write)});
     }
     std::vector<Written> values;
 };
@@ -123,8 +123,8 @@ TEST(PrefsExport, WhatItWritesReadsBackToTheValuesItCameFrom) {
         Recorder recorder;
         const std::string path =
             folder.writeFile("export" + std::to_string(seed) + ".xml", prefsExportDocument(scopes));
-        const TImportResult read = readPrefsXML(path, recorder, 0);
-        ASSERT_EQ(read.outcome, TImportOutcome::Imported) << read.message;
+        const ImportResult read = readPrefsXML(path, recorder, 0);
+        ASSERT_EQ(read.outcome, ImportOutcome::Imported) << read.message;
         ASSERT_EQ(recorder.values.size(), carried.size());
         for (size_t i = 0; i < carried.size(); ++i) {
             SCOPED_TRACE(carried[i].name);

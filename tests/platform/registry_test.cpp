@@ -17,29 +17,29 @@ const std::string kBase = std::string(kTestCompanyKey) + "\\Registry Contract";
 
 class RegistryService : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(reg::createKey(user, kBase, reg::kKeyAllAccess, base).error, 0u); }
+    void SetUp() override { ASSERT_EQ(reg::createKey(user_, kBase, reg::kKeyAllAccess, base_).error, 0u); }
 
     reg::Key create(const std::string& path, uint32_t access = reg::kKeyAllAccess) {
         reg::Key key;
-        EXPECT_EQ(reg::createKey(base, path, access, key).error, 0u) << path;
+        EXPECT_EQ(reg::createKey(base_, path, access, key).error, 0u) << path;
         return key;
     }
 
-    TempRegistry registry;
-    reg::Key user{reg::Root::CurrentUser};
-    reg::Key base;
+    TempRegistry registry_;
+    reg::Key user_{reg::Root::CurrentUser};
+    reg::Key base_;
 };
 
 TEST_F(RegistryService, CreatesMissingParentsAndTellsWhetherTheKeyWasNew) {
     reg::Key key;
     bool created = false;
-    ASSERT_EQ(reg::createKey(base, "One\\Two\\Three", reg::kKeyAllAccess, key, &created).error, 0u);
+    ASSERT_EQ(reg::createKey(base_, "One\\Two\\Three", reg::kKeyAllAccess, key, &created).error, 0u);
     EXPECT_TRUE(created);
-    ASSERT_EQ(reg::createKey(base, "one\\TWO\\three", reg::kKeyAllAccess, key, &created).error, 0u);
+    ASSERT_EQ(reg::createKey(base_, "one\\TWO\\three", reg::kKeyAllAccess, key, &created).error, 0u);
     EXPECT_FALSE(created);
 
     reg::Key opened;
-    EXPECT_EQ(reg::openKey(user, kBase + "\\ONE\\two", reg::kKeyRead, opened).error, 0u);
+    EXPECT_EQ(reg::openKey(user_, kBase + "\\ONE\\two", reg::kKeyRead, opened).error, 0u);
     std::vector<std::string> names;
     ASSERT_EQ(reg::subKeyNames(opened, names).error, 0u);
     EXPECT_EQ(names, std::vector<std::string>{"Three"});
@@ -48,8 +48,8 @@ TEST_F(RegistryService, CreatesMissingParentsAndTellsWhetherTheKeyWasNew) {
 TEST_F(RegistryService, MissingKeysAndValuesAreNotFound) {
     reg::Key key = create("Present");
     reg::Key untouched;
-    EXPECT_EQ(reg::openKey(base, "Absent", reg::kKeyRead, untouched).error, platform::kErrorFileNotFound);
-    EXPECT_EQ(reg::openKey(base, "Absent\\Deeper", reg::kKeyRead, untouched).error, platform::kErrorFileNotFound);
+    EXPECT_EQ(reg::openKey(base_, "Absent", reg::kKeyRead, untouched).error, platform::kErrorFileNotFound);
+    EXPECT_EQ(reg::openKey(base_, "Absent\\Deeper", reg::kKeyRead, untouched).error, platform::kErrorFileNotFound);
     EXPECT_FALSE(untouched.isOpen());
 
     reg::Value value{77, "sentinel"};
@@ -120,28 +120,28 @@ TEST_F(RegistryService, SubkeysAreListedInOrderWithoutRegardToCase) {
 TEST_F(RegistryService, OnlyAKeyWithoutSubkeysCanBeDeleted) {
     reg::Key leaf = create("Tree\\Leaf");
     ASSERT_EQ(reg::setValue(leaf, "v", reg::kRegDword, std::string(4, '\0')).error, 0u);
-    EXPECT_EQ(reg::deleteKey(base, "Tree").error, platform::kErrorAccessDenied);
-    EXPECT_EQ(reg::deleteKey(base, "Tree\\Leaf").error, 0u);
-    EXPECT_EQ(reg::deleteKey(base, "Tree\\Leaf").error, platform::kErrorFileNotFound);
+    EXPECT_EQ(reg::deleteKey(base_, "Tree").error, platform::kErrorAccessDenied);
+    EXPECT_EQ(reg::deleteKey(base_, "Tree\\Leaf").error, 0u);
+    EXPECT_EQ(reg::deleteKey(base_, "Tree\\Leaf").error, platform::kErrorFileNotFound);
 
     // The handle outlives its key: every use now says so, and nothing comes back to life.
     EXPECT_EQ(reg::setValue(leaf, "v", reg::kRegDword, std::string(4, '\0')).error, platform::kErrorKeyDeleted);
     reg::Value value;
     EXPECT_EQ(reg::queryValue(leaf, "v", value).error, platform::kErrorKeyDeleted);
     reg::Key reopened;
-    EXPECT_EQ(reg::openKey(base, "Tree\\Leaf", reg::kKeyRead, reopened).error, platform::kErrorFileNotFound);
-    EXPECT_EQ(reg::deleteKey(base, "Tree").error, 0u);
+    EXPECT_EQ(reg::openKey(base_, "Tree\\Leaf", reg::kKeyRead, reopened).error, platform::kErrorFileNotFound);
+    EXPECT_EQ(reg::deleteKey(base_, "Tree").error, 0u);
 }
 
 TEST_F(RegistryService, AccessRightsOfTheHandleAreEnforced) {
     create("Rights");
     reg::Key readOnly;
-    ASSERT_EQ(reg::openKey(base, "Rights", reg::kKeyRead, readOnly).error, 0u);
+    ASSERT_EQ(reg::openKey(base_, "Rights", reg::kKeyRead, readOnly).error, 0u);
     EXPECT_EQ(reg::setValue(readOnly, "v", reg::kRegDword, std::string(4, '\0')).error, platform::kErrorAccessDenied);
     EXPECT_EQ(reg::deleteValue(readOnly, "v").error, platform::kErrorAccessDenied);
 
     reg::Key queryOnly;
-    ASSERT_EQ(reg::openKey(base, "Rights", reg::kKeyQueryValue, queryOnly).error, 0u);
+    ASSERT_EQ(reg::openKey(base_, "Rights", reg::kKeyQueryValue, queryOnly).error, 0u);
     std::vector<std::string> names{"untouched"};
     EXPECT_EQ(reg::subKeyNames(queryOnly, names).error, platform::kErrorAccessDenied);
     EXPECT_EQ(names, std::vector<std::string>{"untouched"});
@@ -151,7 +151,7 @@ TEST_F(RegistryService, PathsAreRelativeToTheGivenKey) {
     reg::Key key = create("Relative\\Inner");
     ASSERT_EQ(reg::setValue(key, "v", reg::kRegSz, std::string("x\0", 2)).error, 0u);
     reg::Key outer;
-    ASSERT_EQ(reg::openKey(base, "Relative", reg::kKeyRead, outer).error, 0u);
+    ASSERT_EQ(reg::openKey(base_, "Relative", reg::kKeyRead, outer).error, 0u);
     reg::Key inner;
     ASSERT_EQ(reg::openKey(outer, "Inner", reg::kKeyRead, inner).error, 0u);
     reg::Key same;
@@ -163,9 +163,9 @@ TEST_F(RegistryService, PathsAreRelativeToTheGivenKey) {
 // Windows documents 255 characters as the limit; wine takes one more, so the test stays clear of it.
 TEST_F(RegistryService, OverlongKeyNamesAreRefused) {
     reg::Key key;
-    EXPECT_EQ(reg::createKey(base, std::string(255, 'k'), reg::kKeyAllAccess, key).error, 0u);
+    EXPECT_EQ(reg::createKey(base_, std::string(255, 'k'), reg::kKeyAllAccess, key).error, 0u);
     reg::Key refused;
-    EXPECT_NE(reg::createKey(base, std::string(300, 'k'), reg::kKeyAllAccess, refused).error, 0u);
+    EXPECT_NE(reg::createKey(base_, std::string(300, 'k'), reg::kKeyAllAccess, refused).error, 0u);
     EXPECT_FALSE(refused.isOpen());
 }
 

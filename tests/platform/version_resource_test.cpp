@@ -60,10 +60,10 @@ struct QueryCase {
 class VersionResource : public testing::Test {
 protected:
     std::string generated(const std::string& name, const Image& image) const {
-        return temp.writeFile(name, asText(image.bytes));
+        return temp_.writeFile(name, asText(image.bytes));
     }
 
-    TempFolder temp;
+    TempFolder temp_;
 };
 
 TEST_F(VersionResource, AnswersQueriesTheWayTheWindowsServiceDoes) {
@@ -139,12 +139,12 @@ TEST_F(VersionResource, FilesWithoutAVersionResourceLeaveTheBlockAlone) {
         uint32_t error;  // 0: any error
     };
     const Case cases[] = {
-        {"no such file", temp.path("missing.dll"), platform::kErrorFileNotFound},
+        {"no such file", temp_.path("missing.dll"), platform::kErrorFileNotFound},
         {"module without the resource", builtModule("no_version.dll"), 0},
-        {"empty file", temp.writeFile("empty.dll", ""), 0},
-        {"text file", temp.writeFile("text.dll", "MZ is not enough\r\n"), 0},
-        {"truncated module", temp.writeFile("truncated.dll", complete.substr(0, 0x1F0)), 0},
-        {"a folder", temp.path(), 0},
+        {"empty file", temp_.writeFile("empty.dll", ""), 0},
+        {"text file", temp_.writeFile("text.dll", "MZ is not enough\r\n"), 0},
+        {"truncated module", temp_.writeFile("truncated.dll", complete.substr(0, 0x1F0)), 0},
+        {"a folder", temp_.path(), 0},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);

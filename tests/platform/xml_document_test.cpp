@@ -61,12 +61,12 @@ protected:
     void SetUp() override { platform::application::initialize(); }
 
     std::string parsedShape(const std::string& bytes) {
-        const platform::Status status = document.parse(bytes);
-        if (!status.ok()) return "refused: " + document.errorDescription();
-        return shape(document.documentElement());
+        const platform::Status status = document_.parse(bytes);
+        if (!status.ok()) return "refused: " + document_.errorDescription();
+        return shape(document_.documentElement());
     }
 
-    XmlDocument document;
+    XmlDocument document_;
 };
 
 struct ShapeCase {
@@ -142,9 +142,9 @@ TEST_F(XmlDocumentContract, DocumentTypeName) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        ASSERT_TRUE(document.parse(row.document).ok()) << document.errorDescription();
-        EXPECT_EQ(document.hasDocumentType(), row.hasType);
-        EXPECT_EQ(document.documentTypeName(), row.typeName);
+        ASSERT_TRUE(document_.parse(row.document).ok()) << document_.errorDescription();
+        EXPECT_EQ(document_.hasDocumentType(), row.hasType);
+        EXPECT_EQ(document_.documentTypeName(), row.typeName);
     }
 }
 
@@ -223,12 +223,12 @@ TEST_F(XmlDocumentContract, RefusedDocumentsLeaveNoTreeAndSayWhy) {
     };
     for (const RefusalCase& row : cases) {
         SCOPED_TRACE(row.name);
-        ASSERT_TRUE(document.parse("<!DOCTYPE x><x/>").ok());
-        const platform::Status status = document.parse(row.document);
+        ASSERT_TRUE(document_.parse("<!DOCTYPE x><x/>").ok());
+        const platform::Status status = document_.parse(row.document);
         EXPECT_FALSE(status.ok());
-        EXPECT_FALSE(document.documentElement());
-        EXPECT_FALSE(document.hasDocumentType());
-        const std::string& description = document.errorDescription();
+        EXPECT_FALSE(document_.documentElement());
+        EXPECT_FALSE(document_.hasDocumentType());
+        const std::string& description = document_.errorDescription();
         EXPECT_FALSE(description.empty());
         EXPECT_EQ(description.find('\0'), std::string::npos);
         if (xmlServiceIsOurs()) {
@@ -392,14 +392,14 @@ TEST_F(XmlDocumentContract, MarkupBeyondTheAttributeBoundsIsRefusedBeforeParsing
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        const platform::Status status = document.parse(row.document);
+        const platform::Status status = document_.parse(row.document);
         if (row.refusal.empty()) {
-            EXPECT_TRUE(status.ok()) << document.errorDescription();
+            EXPECT_TRUE(status.ok()) << document_.errorDescription();
             continue;
         }
         EXPECT_FALSE(status.ok());
-        EXPECT_FALSE(document.documentElement());
-        EXPECT_EQ(document.errorDescription(), row.refusal);
+        EXPECT_FALSE(document_.documentElement());
+        EXPECT_EQ(document_.errorDescription(), row.refusal);
     }
 }
 
@@ -420,8 +420,8 @@ TEST_F(XmlDocumentContract, EncodingsAreKnownByAllTheirNames) {
             "<?xml version='1.0' encoding='" + std::string(row.encoding) + "'?><r>" + row.text + "</r>";
         if (xmlServiceIsOurs()) {
             EXPECT_EQ(parsedShape(bytes), "r(\"" + row.text + "\")");
-        } else if (!document.parse(bytes).ok()) {
-            EXPECT_EQ(document.errorDescription().find("Documents in this encoding are not read"), std::string::npos);
+        } else if (!document_.parse(bytes).ok()) {
+            EXPECT_EQ(document_.errorDescription().find("Documents in this encoding are not read"), std::string::npos);
         }
     }
 }
@@ -451,11 +451,11 @@ TEST_F(XmlDocumentContract, EntityBombsDoNotExpand) {
     for (const auto& [name, bomb] :
          {std::pair{"billion laughs", &laughs}, std::pair{"quadratic", &quadratic}, std::pair{"elements", &elements}}) {
         SCOPED_TRACE(name);
-        if (!document.parse(*bomb).ok()) {
-            EXPECT_FALSE(document.errorDescription().empty());
-            EXPECT_FALSE(document.documentElement());
+        if (!document_.parse(*bomb).ok()) {
+            EXPECT_FALSE(document_.errorDescription().empty());
+            EXPECT_FALSE(document_.documentElement());
         } else {
-            EXPECT_LT(shape(document.documentElement()).size(), 1000u);
+            EXPECT_LT(shape(document_.documentElement()).size(), 1000u);
         }
     }
 }
@@ -466,12 +466,12 @@ TEST_F(XmlDocumentContract, DeepNestingIsRefusedOrWalkedWithoutRecursion) {
     for (int i = 0; i < kDepth; ++i) deep += "<a>";
     deep += "x";
     for (int i = 0; i < kDepth; ++i) deep += "</a>";
-    if (!document.parse(deep).ok()) {
-        EXPECT_FALSE(document.errorDescription().empty());
+    if (!document_.parse(deep).ok()) {
+        EXPECT_FALSE(document_.errorDescription().empty());
         return;
     }
     int depth = 0;
-    XmlNode node = document.documentElement();
+    XmlNode node = document_.documentElement();
     for (; node && node.type() == XmlNodeType::Element; node = node.firstChild()) ++depth;
     EXPECT_EQ(depth, kDepth);
     ASSERT_TRUE(node);
@@ -503,16 +503,16 @@ TEST_F(XmlDocumentContract, ExternalResourcesNeverReachTheTree) {
 TEST_F(XmlDocumentContract, LoadReadsAFileAndReportsOneThatIsMissing) {
     TempFolder folder;
     const std::string file = folder.writeFile("prefs.xml", "<?xml version='1.0'?>\n<!DOCTYPE r>\n<r><a>1</a></r>\n");
-    ASSERT_TRUE(document.load(file).ok()) << document.errorDescription();
-    EXPECT_EQ(shape(document.documentElement()), "r(a(\"1\"))");
-    EXPECT_EQ(document.documentTypeName(), "r");
+    ASSERT_TRUE(document_.load(file).ok()) << document_.errorDescription();
+    EXPECT_EQ(shape(document_.documentElement()), "r(a(\"1\"))");
+    EXPECT_EQ(document_.documentTypeName(), "r");
 
     // A file that vanished after somebody saw it, and a folder in place of a file.
     for (const std::string& name : {folder.path("gone.xml"), folder.path()}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(document.load(name).ok());
-        EXPECT_FALSE(document.errorDescription().empty());
-        EXPECT_FALSE(document.documentElement());
+        EXPECT_FALSE(document_.load(name).ok());
+        EXPECT_FALSE(document_.errorDescription().empty());
+        EXPECT_FALSE(document_.documentElement());
     }
 }
 

@@ -28,7 +28,7 @@ struct RecordingBackEnd {
             calls.push_back(entry + ":" + detail);
             if (entry == failing) throw EStoreError("Failed to set data for '" + detail + "'");
         };
-        TPrefOperations& ops = store.Operations;
+        PrefOperations& ops = store.Operations;
         ops.Close = [=] { call("Close", ""); };
         ops.GetInteger = [=](auto&, auto& name, int32_t d) {
             call("GetInteger", name);
@@ -258,7 +258,7 @@ TEST_F(PreferenceStore, OpenFailureMessage) {
         MessageBoxRecorder boxes;
         TConfigBase fresh;
         EXPECT_FALSE(fresh.OpenPref(static_cast<cfgDataScope>(row.scope), "Software\\K", true, false));
-        fresh.Operations = TPrefOperations{};
+        fresh.Operations = PrefOperations{};
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text.substr(0, row.expectedHead.size()), row.expectedHead);
         EXPECT_EQ(boxes.boxes()[0].caption, "Quillmark.exe OpenPref Error");
@@ -277,8 +277,8 @@ TEST_F(PreferenceStore, FailedOpenWithoutCanCreateIsSilent) {
 TEST_F(PreferenceStore, DestroyingAnOpenStoreReleasesButWritesNothing) {
     auto owned = std::make_unique<TConfigBase>();
     backEnd.fill(*owned);
-    owned->Reg = std::make_unique<TRegistryHandle>();
-    owned->UserReg = std::make_unique<TRegistryHandle>();
+    owned->Reg = std::make_unique<RegistryHandle>();
+    owned->UserReg = std::make_unique<RegistryHandle>();
     owned.reset();  // LeakSanitizer reports the handles if they are not released
     EXPECT_TRUE(backEnd.calls.empty());
 }

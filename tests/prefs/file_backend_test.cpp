@@ -224,7 +224,7 @@ public:
         : product(folders.productFolder(csidl)),
           maker_(product.substr(0, product.size() - std::string("Quillmark 4\\").size() - 1)),
           savedLogName_(EventLogFileName),
-          savedSwitches_(EventLogSwitches) {
+          savedSwitches_(eventLogSwitches) {
         writeText(maker_, "a file where the maker's folder belongs");
         ConfigMgr = std::make_unique<TConfigManager>();
         connectEventLog();
@@ -233,7 +233,7 @@ public:
     }
     ~BlockedFolderWithLogging() {
         ConfigMgr.reset();
-        EventLogSwitches = savedSwitches_;
+        eventLogSwitches = savedSwitches_;
         EventLogFileName = savedLogName_;
         std::error_code ignored;
         std::filesystem::remove(platform::hostPath(maker_), ignored);
@@ -246,7 +246,7 @@ public:
 private:
     std::string maker_;
     std::string savedLogName_;
-    TEventLogSwitches savedSwitches_;
+    EventLogSwitches savedSwitches_;
 };
 
 // An error raised inside the open is reported with its own text. Here it comes from the event

@@ -219,7 +219,7 @@ const Case kCases[] = {
          s.seed(Root::CurrentUser, "Both", reg::kRegExpandSz, sz("user%x%"));
          s.seed(Root::LocalMachine, "Blob", reg::kRegBinary, "xyz");
          ASSERT_TRUE(s.open(cfgPerUserRoam));
-         const TPrefOperations& ops = s.store.Operations;
+         const PrefOperations& ops = s.store.Operations;
          EXPECT_EQ(ops.GetString("", "Text", "default"), "machine");
          EXPECT_EQ(ops.GetString("", "Both", "default"), "user%x%");
          EXPECT_EQ(ops.GetString("", "None", "default"), "default");
@@ -237,7 +237,7 @@ const Case kCases[] = {
          s.seed(Root::CurrentUser, "Odd", 0x42, "q");
          s.seed(Root::CurrentUser, "Short", reg::kRegDword, "\x07");
          ASSERT_TRUE(s.open(cfgPerUserRoam));
-         const TPrefOperations& ops = s.store.Operations;
+         const PrefOperations& ops = s.store.Operations;
          EXPECT_EQ(ops.GetString("", "Cut", ""), "ab");
          EXPECT_EQ(ops.GetString("", "Empty", "default"), "");
          char buffer[4] = {};

@@ -38,11 +38,11 @@ const Row kRows[] = {
     {"a name over the registry's limit", std::string(300, 'k'), Open::Creating, kAnyFailure},
 };
 
-platform::Status openIn(TRegistryHandle& handle, const Row& row) {
+platform::Status openIn(RegistryHandle& handle, const Row& row) {
     return row.how == Open::ReadOnly ? handle.openReadOnly(row.key) : handle.open(row.key, row.how == Open::Creating);
 }
 
-bool openKeyIn(TRegistryHandle& handle, const Row& row) {
+bool openKeyIn(RegistryHandle& handle, const Row& row) {
     return row.how == Open::ReadOnly ? handle.OpenKeyReadOnly(row.key)
                                      : handle.OpenKey(row.key, row.how == Open::Creating);
 }
@@ -64,7 +64,7 @@ TEST(RegistryHandleOpen, TheStatusNamesTheFailureAndAFailedOpenChangesNothing) {
             reg::createKey(reg::Key(reg::Root::CurrentUser), kBase + "\\Present", reg::kKeyAllAccess, present).error,
             0u);
 
-        TRegistryHandle handle;
+        RegistryHandle handle;
         ASSERT_TRUE(handle.open(kBase, false).ok());
         const platform::Status status = openIn(handle, row);
         if (row.error == kAnyFailure)
@@ -80,7 +80,7 @@ TEST(RegistryHandleOpen, TheStatusNamesTheFailureAndAFailedOpenChangesNothing) {
             EXPECT_TRUE(valueIn(landed, "Marker").has_value()) << landed;
         }
 
-        TRegistryHandle other;
+        RegistryHandle other;
         ASSERT_TRUE(other.OpenKey(kBase, false));
         EXPECT_EQ(openKeyIn(other, row), status.ok());
     }

@@ -86,7 +86,7 @@ TEST(RegistryTreeDelete, TheStoresDeletionFromItsCurrentKeyAndFromTheRoot) {
             SCOPED_TRACE(fromRoot ? "from the root" : "from the current key");
             TempRegistry registry;
             seed();
-            TRegistryHandle handle;
+            RegistryHandle handle;
             ASSERT_TRUE(handle.OpenKey(kBase, false));
             EXPECT_EQ(handle.DeleteKey(fromRoot ? "\\" + kBase + "\\" + row.path : row.path), row.storeResult);
             expectTree(row);
@@ -97,7 +97,7 @@ TEST(RegistryTreeDelete, TheStoresDeletionFromItsCurrentKeyAndFromTheRoot) {
 TEST(RegistryTreeDelete, TheStoreNeverDeletesItsStartingPoint) {
     TempRegistry registry;
     seed();
-    TRegistryHandle handle;
+    RegistryHandle handle;
     ASSERT_TRUE(handle.OpenKey(kBase + "\\Tree", false));
     for (const char* key : {"", "\\", "\\\\"}) {
         SCOPED_TRACE(key);

@@ -10,7 +10,7 @@
 class RecordingBackEnd {
 public:
     void fill(TConfigBase& store) {
-        TPrefOperations& ops = store.Operations;
+        PrefOperations& ops = store.Operations;
         ops.Close = [this] { calls_.push_back("close"); };
         ops.SetInteger = [this](auto& section, auto& name, int32_t v) {
             record("int", section, name, std::to_string(v));

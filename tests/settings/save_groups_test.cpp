@@ -194,7 +194,7 @@ protected:
         RecordingBackEnd backEnd;
         backEnd.fill(catalogue);
         writeRows(catalogue, group);
-        catalogue.Operations = TPrefOperations{};
+        catalogue.Operations = PrefOperations{};
         return backEnd.calls();
     }
 
@@ -339,7 +339,7 @@ TEST(NewCatalogue, HoldsInitialValuesAndDefaultFonts) {
     backEnd.fill(catalogue);
     writeRows(catalogue, logsGroup(catalogue));
     writeRows(catalogue, fontsGroup(catalogue));
-    catalogue.Operations = TPrefOperations{};
+    catalogue.Operations = PrefOperations{};
     EXPECT_EQ(backEnd.calls(), (std::vector<std::string>{"int Logs|Macro log Warning Size=0",
                                                          "flag Logs|Check size of macro logs=0",
                                                          "text Logs|Log Format=",

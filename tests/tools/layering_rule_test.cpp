@@ -27,14 +27,14 @@ constexpr char kSection[] = "General";
 constexpr char kName[] = "Value";
 const std::string kKey = std::string(ProductKey) + "\\" + kSection;
 
-enum class Outcome { userTakes, machineHolds, fails };
+enum class Outcome { UserTakes, MachineHolds, Fails };
 
 struct Row {
     const char* name;
     std::optional<reg::Value> machine;
     std::optional<reg::Value> user;
     bool forceUserStrings;
-    TImportAction action;
+    ImportAction action;
     int32_t integer;
     std::string data;
     Outcome expected;
@@ -45,9 +45,9 @@ reg::Value sz(const std::string& text) { return {reg::kRegSz, stringData(text)};
 
 PrefWrite writeOf(const Row& row) {
     switch (row.action) {
-        case TImportAction::WriteBoolean: return {PrefWriteKind::boolean, row.integer, {}};
-        case TImportAction::WriteString: return {PrefWriteKind::string, 0, row.data};
-        case TImportAction::WriteBinary: return {PrefWriteKind::binary, 0, row.data};
+        case ImportAction::WriteBoolean: return {PrefWriteKind::boolean, row.integer, {}};
+        case ImportAction::WriteString: return {PrefWriteKind::string, 0, row.data};
+        case ImportAction::WriteBinary: return {PrefWriteKind::binary, 0, row.data};
         default: return {PrefWriteKind::integer, row.integer, {}};
     }
 }
@@ -67,33 +67,33 @@ Outcome ruleOutcome(const Row& row) {
         return userLayerTakes(
                    kName, writeOf(row), row.forceUserStrings, [&] { return row.machine; },
                    [&] { return row.user.has_value(); })
-                   ? Outcome::userTakes
-                   : Outcome::machineHolds;
+                   ? Outcome::UserTakes
+                   : Outcome::MachineHolds;
     } catch (const std::exception&) {
-        return Outcome::fails;
+        return Outcome::Fails;
     }
 }
 
 Outcome comparerOutcome(const Row& row, const TConfigBase& store) {
-    TPrefsComparer comparer(store);
+    PrefsComparer comparer(store);
     EXPECT_TRUE(comparer.openKey(cfgPerUserRoam, kKey));
-    TImportValue value;
+    ImportValue value;
     value.section = kSection;
     value.name = kName;
     value.action = row.action;
     value.integer = row.integer;
     value.data = row.data;
-    const TAssessment assessment = comparer.assess(value);
-    if (assessment.verdict == TVerdict::Fail) return Outcome::fails;
+    const Assessment assessment = comparer.assess(value);
+    if (assessment.verdict == Verdict::Fail) return Outcome::Fails;
     if (assessment.hive == "HKLM") {
-        EXPECT_EQ(assessment.verdict, TVerdict::Same);
-        return Outcome::machineHolds;
+        EXPECT_EQ(assessment.verdict, Verdict::Same);
+        return Outcome::MachineHolds;
     }
-    const TVerdict expected = !row.user                               ? TVerdict::Create
-                              : *row.user == storedForm(writeOf(row)) ? TVerdict::Same
-                                                                      : TVerdict::Change;
+    const Verdict expected = !row.user                               ? Verdict::Create
+                             : *row.user == storedForm(writeOf(row)) ? Verdict::Same
+                                                                     : Verdict::Change;
     EXPECT_EQ(assessment.verdict, expected);
-    return Outcome::userTakes;
+    return Outcome::UserTakes;
 }
 
 // Writes through the store and tells from the user's hive and the boxes what the write did.
@@ -102,114 +102,107 @@ Outcome storeOutcome(const Row& row, TConfigBase& store) {
     PrefLocation = plRegistry;
     EXPECT_TRUE(store.OpenPref(cfgPerUserRoam, kKey, true, false));
     switch (row.action) {
-        case TImportAction::WriteBoolean: store.SetPrefBooleanProc(kSection, kName, row.integer != 0); break;
-        case TImportAction::WriteString: store.SetPrefString(kSection, kName, row.data); break;
-        case TImportAction::WriteBinary:
+        case ImportAction::WriteBoolean: store.SetPrefBooleanProc(kSection, kName, row.integer != 0); break;
+        case ImportAction::WriteString: store.SetPrefString(kSection, kName, row.data); break;
+        case ImportAction::WriteBinary:
             store.SetPrefBinaryProc(kSection, kName, row.data.data(), static_cast<int32_t>(row.data.size()));
             break;
         default: store.SetPrefInteger(kSection, kName, row.integer); break;
     }
     store.ClosePref();
-    if (!boxes.boxes().empty()) return Outcome::fails;
+    if (!boxes.boxes().empty()) return Outcome::Fails;
     const std::optional<reg::Value> after = userValue();
-    if (after && *after == storedForm(writeOf(row))) return Outcome::userTakes;
+    if (after && *after == storedForm(writeOf(row))) return Outcome::UserTakes;
     EXPECT_EQ(after.has_value(), row.user.has_value());
-    return Outcome::machineHolds;
+    return Outcome::MachineHolds;
 }
 
 TEST(LayeringRule, RuleComparerAndStoreAgree) {
     const std::string bytes = "abc";
     const std::vector<Row> rows = {
-        {"nothing stored", {}, {}, false, TImportAction::WriteInteger, 5, "", Outcome::userTakes},
-        {"the machine's equal integer", dword(5), {}, false, TImportAction::WriteInteger, 5, "", Outcome::machineHolds},
-        {"the machine's other integer", dword(5), {}, false, TImportAction::WriteInteger, 6, "", Outcome::userTakes},
-        {"the user's layer has it", dword(5), dword(5), false, TImportAction::WriteInteger, 5, "", Outcome::userTakes},
-        {"the user's value of another type", dword(5), sz("x"), false, TImportAction::WriteInteger, 5, "",
-         Outcome::userTakes},
-        {"booleans compare as booleans",
-         dword(7),
-         {},
-         false,
-         TImportAction::WriteBoolean,
-         1,
-         "",
-         Outcome::machineHolds},
-        {"a false machine boolean", dword(0), {}, false, TImportAction::WriteBoolean, 1, "", Outcome::userTakes},
+        {"nothing stored", {}, {}, false, ImportAction::WriteInteger, 5, "", Outcome::UserTakes},
+        {"the machine's equal integer", dword(5), {}, false, ImportAction::WriteInteger, 5, "", Outcome::MachineHolds},
+        {"the machine's other integer", dword(5), {}, false, ImportAction::WriteInteger, 6, "", Outcome::UserTakes},
+        {"the user's layer has it", dword(5), dword(5), false, ImportAction::WriteInteger, 5, "", Outcome::UserTakes},
+        {"the user's value of another type", dword(5), sz("x"), false, ImportAction::WriteInteger, 5, "",
+         Outcome::UserTakes},
+        {"booleans compare as booleans", dword(7), {}, false, ImportAction::WriteBoolean, 1, "", Outcome::MachineHolds},
+        {"a false machine boolean", dword(0), {}, false, ImportAction::WriteBoolean, 1, "", Outcome::UserTakes},
         {"the machine's equal text",
          sz("same"),
          {},
          false,
-         TImportAction::WriteString,
+         ImportAction::WriteString,
          0,
          "same",
-         Outcome::machineHolds},
+         Outcome::MachineHolds},
         {"an expandable text reads as text",
          reg::Value{reg::kRegExpandSz, stringData("same")},
          {},
          false,
-         TImportAction::WriteString,
+         ImportAction::WriteString,
          0,
          "same",
-         Outcome::machineHolds},
+         Outcome::MachineHolds},
         {"texts compare with letter case",
          sz("abc"),
          {},
          false,
-         TImportAction::WriteString,
+         ImportAction::WriteString,
          0,
          "Abc",
-         Outcome::userTakes},
+         Outcome::UserTakes},
         {"ForceUserStrings takes every text",
          sz("same"),
          {},
          true,
-         TImportAction::WriteString,
+         ImportAction::WriteString,
          0,
          "same",
-         Outcome::userTakes},
+         Outcome::UserTakes},
         {"ForceUserStrings leaves integers alone",
          dword(5),
          {},
          true,
-         TImportAction::WriteInteger,
+         ImportAction::WriteInteger,
          5,
          "",
-         Outcome::machineHolds},
+         Outcome::MachineHolds},
         {"the machine's equal bytes",
          reg::Value{reg::kRegBinary, bytes},
          {},
          false,
-         TImportAction::WriteBinary,
+         ImportAction::WriteBinary,
          0,
          bytes,
-         Outcome::machineHolds},
+         Outcome::MachineHolds},
         {"bytes of another registry type",
          reg::Value{11, bytes},
          {},
          false,
-         TImportAction::WriteBinary,
+         ImportAction::WriteBinary,
          0,
          bytes,
-         Outcome::machineHolds},
+         Outcome::MachineHolds},
         {"a shorter machine binary",
          reg::Value{reg::kRegBinary, "ab"},
          {},
          false,
-         TImportAction::WriteBinary,
+         ImportAction::WriteBinary,
          0,
          bytes,
-         Outcome::userTakes},
-        {"an integer over a machine text", sz("5"), {}, false, TImportAction::WriteInteger, 5, "", Outcome::fails},
-        {"a text over a machine integer", dword(5), {}, false, TImportAction::WriteString, 0, "5", Outcome::fails},
-        {"bytes over a machine integer", dword(5), {}, false, TImportAction::WriteBinary, 0, bytes, Outcome::fails},
+         Outcome::UserTakes},
+        {"an integer over a machine text", sz("5"), {}, false, ImportAction::WriteInteger, 5, "", Outcome::Fails},
+        {"a text over a machine integer", dword(5), {}, false, ImportAction::WriteString, 0, "5", Outcome::Fails},
+        {"bytes over a machine integer", dword(5), {}, false, ImportAction::WriteBinary, 0, bytes, Outcome::Fails},
         {"a machine DWORD of six bytes",
          reg::Value{reg::kRegDword, std::string(6, '\0')},
          {},
          false,
-         TImportAction::WriteInteger,
+         ImportAction::WriteInteger,
          0,
          "",
-         Outcome::fails},
+         Outcome::Fails},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -128,13 +128,13 @@ std::vector<VerdictCase> verdictCases() {
 class QmPrefsCheckImport : public testing::Test {
 protected:
     std::string file(const std::string& document) {
-        const std::string name = "prefs" + std::to_string(++files) + ".xml";
-        folder.writeFile(name, document);
-        return (folder.host() / name).string();
+        const std::string name = "prefs" + std::to_string(++files_) + ".xml";
+        folder_.writeFile(name, document);
+        return (folder_.host() / name).string();
     }
 
-    TempFolder folder;
-    int files = 0;
+    TempFolder folder_;
+    int files_ = 0;
 };
 
 TEST_F(QmPrefsCheckImport, VerdictsWarningsAndExitCodes) {
@@ -204,7 +204,7 @@ TEST_F(QmPrefsCheckImport, RefusesWhatTheImportRefusesWithItsText) {
 
 TEST_F(QmPrefsCheckImport, AMissingFileIsRefused) {
     TempRegistry registry;
-    const QmPrefsOutcome outcome = runQmPrefs({"import", (folder.host() / "missing.xml").string()});
+    const QmPrefsOutcome outcome = runQmPrefs({"import", (folder_.host() / "missing.xml").string()});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.err.find("Could not import the program configuration due to the following error:"),
               std::string::npos);

@@ -29,7 +29,7 @@ const std::vector<std::string> kSections = {"General", "Network", "Main_Window",
 // another type) that a hive holds.
 class RandomScene {
 public:
-    explicit RandomScene(unsigned seed) : random(seed) {}
+    explicit RandomScene(unsigned seed) : random_(seed) {}
 
     // Fills both hives and gives the product element's body; value names are unique in the file,
     // so that no value's verdict depends on an earlier write of the same run.
@@ -56,7 +56,7 @@ public:
     }
 
 private:
-    size_t pick(size_t n) { return static_cast<size_t>(random() % n); }
+    size_t pick(size_t n) { return static_cast<size_t>(random_() % n); }
 
     void put(Root root, const std::string& subkey, const std::string& name) {
         switch (pick(4)) {
@@ -73,7 +73,7 @@ private:
         return std::to_string(pick(3));
     }
 
-    std::mt19937 random;
+    std::mt19937 random_;
 };
 
 // The field's text in a JSON report line, with its escaped backslashes as single ones.

@@ -136,7 +136,7 @@ TEST(QmPrefsExport, WritesWhatTheFormatCarriesAndListsTheRest) {
 // the limit, names and texts drawn from every character the encodings carry, in all three scopes.
 class RandomRegistry {
 public:
-    explicit RandomRegistry(unsigned seed) : random(seed) {}
+    explicit RandomRegistry(unsigned seed) : random_(seed) {}
 
     size_t fill(size_t count) {
         static const std::vector<std::string> kSubkeys = {
@@ -146,7 +146,9 @@ public:
             const std::string& subkey = kSubkeys[pick(kSubkeys.size())];
             const std::string name = valueName(i);
             switch (pick(3)) {
-                case 0: putValue(root, subkey, name, reg::kRegDword, dwordData(static_cast<uint32_t>(random()))); break;
+                case 0:
+                    putValue(root, subkey, name, reg::kRegDword, dwordData(static_cast<uint32_t>(random_())));
+                    break;
                 case 1: putValue(root, subkey, name, reg::kRegSz, stringData(text())); break;
                 default: putValue(root, subkey, name, reg::kRegBinary, bytes()); break;
             }
@@ -155,7 +157,7 @@ public:
     }
 
 private:
-    size_t pick(size_t n) { return static_cast<size_t>(random() % n); }
+    size_t pick(size_t n) { return static_cast<size_t>(random_() % n); }
 
     // Letters, digits, blanks, brackets, "$" and Latin-1 letters; unique through its number.
     std::string valueName(size_t number) {
@@ -183,11 +185,11 @@ private:
     std::string bytes() {
         const size_t size = pick(6) == 0 ? 0 : pick(4) == 0 ? 32768 - pick(3) : pick(100);
         std::string result(size, '\0');
-        for (char& c : result) c = static_cast<char>(random());
+        for (char& c : result) c = static_cast<char>(random_());
         return result;
     }
 
-    std::mt19937 random;
+    std::mt19937 random_;
 };
 
 TEST(QmPrefsExport, RoundTripsGeneratedRegistries) {

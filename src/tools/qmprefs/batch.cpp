@@ -17,11 +17,11 @@ constexpr char kCommitFailed[] =
 
 }  // namespace
 
-TWriteBatch::~TWriteBatch() {
+WriteBatch::~WriteBatch() {
     if (open_) (void)reg::endBatch(false);
 }
 
-std::string TWriteBatch::begin() {
+std::string WriteBatch::begin() {
     const platform::Status Status = reg::beginBatch();
     if (Status.error == platform::kErrorNotSupported) return kNotAvailable;
     if (!Status.ok()) return kBeginFailed + std::to_string(Status.error) + ").";
@@ -29,7 +29,7 @@ std::string TWriteBatch::begin() {
     return {};
 }
 
-std::string TWriteBatch::end(bool Commit) {
+std::string WriteBatch::end(bool Commit) {
     open_ = false;
     const platform::Status Status = reg::endBatch(Commit);
     if (!Status.ok()) return kCommitFailed + std::to_string(Status.error) + ").";

@@ -4,13 +4,13 @@
 
 #include <string>
 
-class TWriteBatch {
+class WriteBatch {
 public:
-    TWriteBatch() = default;
+    WriteBatch() = default;
     // A batch still open is rolled back.
-    ~TWriteBatch();
-    TWriteBatch(const TWriteBatch&) = delete;
-    TWriteBatch& operator=(const TWriteBatch&) = delete;
+    ~WriteBatch();
+    WriteBatch(const WriteBatch&) = delete;
+    WriteBatch& operator=(const WriteBatch&) = delete;
 
     // Empty text once the batch is open, else why it cannot be (also where the system has none).
     std::string begin();

@@ -18,9 +18,9 @@ constexpr char kMachineFallBack[] =
     "machine-scope values land in the user's hive: the machine hive cannot be written by this user";
 
 // What a person rarely means although the rules take it without a word.
-std::vector<std::string> valueWarnings(const TImportValue& Value) {
+std::vector<std::string> valueWarnings(const ImportValue& Value) {
     std::vector<std::string> Warnings;
-    const bool Numeric = Value.action == TImportAction::WriteInteger || Value.action == TImportAction::WriteBoolean;
+    const bool Numeric = Value.action == ImportAction::WriteInteger || Value.action == ImportAction::WriteBoolean;
     if (Numeric && !parseIntegerText(Value.text))
         Warnings.push_back("\"" + Value.keyName + "\\" + Value.name + "\": " +
                            (Value.text.empty() ? std::string("the text is empty")
@@ -31,9 +31,9 @@ std::vector<std::string> valueWarnings(const TImportValue& Value) {
 
 // Hands each value to the comparer and, when importing, to the store right after, so that every
 // assessment sees the registry just before its own write.
-class TReportingReceiver : public TImportReceiver {
+class ReportingReceiver : public ImportReceiver {
 public:
-    TReportingReceiver(TPrefsReport& Report, const TConfigBase& Rules, TImportReceiver* Store, const size_t& Boxes)
+    ReportingReceiver(PrefsReport& Report, const TConfigBase& Rules, ImportReceiver* Store, const size_t& Boxes)
         : report_(Report), store_(Store), boxes_(Boxes), comparer_(Rules) {}
 
     bool openKey(cfgDataScope Scope, const std::string& Key) override {
@@ -56,8 +56,8 @@ public:
         storeFailed = storeFailed || boxes_ != Before;
     }
 
-    void value(const TImportValue& Value) override {
-        TAssessment Assessment = comparer_.assess(Value);
+    void value(const ImportValue& Value) override {
+        Assessment assessment = comparer_.assess(Value);
         // Once per key element: the section is the same for each of its values.
         if (Value.section != warnedSection_ &&
             Value.section.compare(0, sizeof kUnknownSubkeyHead - 1, kUnknownSubkeyHead) == 0) {
@@ -68,12 +68,12 @@ public:
         if (store_) {
             const size_t Before = boxes_;
             store_->value(Value);
-            if (Value.action != TImportAction::Skip && boxes_ != Before) {
-                Assessment.verdict = TVerdict::Fail;
-                Assessment.reason = kWriteFailed;
+            if (Value.action != ImportAction::Skip && boxes_ != Before) {
+                assessment.verdict = Verdict::Fail;
+                assessment.reason = kWriteFailed;
             }
         }
-        report_.value(Value, Assessment, valueWarnings(Value));
+        report_.value(Value, assessment, valueWarnings(Value));
     }
 
     void keyLeftOut(const std::string& ScopeElement, const std::string& KeyName) override {
@@ -88,25 +88,25 @@ public:
     bool storeFailed = false;  // an open or close of the store showed a failure
 
 private:
-    TPrefsReport& report_;
-    TImportReceiver* store_;
+    PrefsReport& report_;
+    ImportReceiver* store_;
     const size_t& boxes_;
-    TPrefsComparer comparer_;
+    PrefsComparer comparer_;
     std::string warnedSection_;
 };
 
 // Boxes go to Err at once, never waiting for an answer; the guard counts them.
-class TBoxesToStream {
+class BoxesToStream {
 public:
-    explicit TBoxesToStream(std::ostream& Err)
+    explicit BoxesToStream(std::ostream& Err)
         : previous_(platform::setMessageBoxHook([this, &Err](const platform::MessageBoxCall& Call) {
               ++count;
               Err << messageLines(Call.caption.empty() ? Call.text : Call.caption + ": " + Call.text) << '\n';
               return (Call.style & 0xF) == platform::kMbYesNo ? platform::kIdNo : platform::kIdOk;
           })) {}
-    ~TBoxesToStream() { platform::setMessageBoxHook(std::move(previous_)); }
-    TBoxesToStream(const TBoxesToStream&) = delete;
-    TBoxesToStream& operator=(const TBoxesToStream&) = delete;
+    ~BoxesToStream() { platform::setMessageBoxHook(std::move(previous_)); }
+    BoxesToStream(const BoxesToStream&) = delete;
+    BoxesToStream& operator=(const BoxesToStream&) = delete;
 
     size_t count = 0;
 
@@ -114,31 +114,31 @@ private:
     platform::MessageBoxHook previous_;
 };
 
-int exitCodeOf(const TPrefsReport& Report, bool Failed) {
+int exitCodeOf(const PrefsReport& Report, bool Failed) {
     if (Failed || Report.failures()) return kExitFailed;
     return Report.changes() ? kExitChanged : kExitSame;
 }
 
-int refuse(TPrefsReport& Report, std::ostream& Err, const std::string& Message) {
+int refuse(PrefsReport& Report, std::ostream& Err, const std::string& Message) {
     Err << messageLines(Message) << '\n';
     Report.finish(kExitFailed, Message);
     return kExitFailed;
 }
 
-int run(const TImportOptions& Options, bool Importing, std::ostream& Out, std::ostream& Err) {
-    TPrefsReport Report(Out, Options.json, Importing ? "import" : "check");
-    TBoxesToStream Boxes(Err);
+int run(const ImportOptions& Options, bool Importing, std::ostream& Out, std::ostream& Err) {
+    PrefsReport Report(Out, Options.json, Importing ? "import" : "check");
+    BoxesToStream Boxes(Err);
     if (const std::string Unreadable = unreadableHive(); !Unreadable.empty()) return refuse(Report, Err, Unreadable);
 
     TConfigManager Store;
-    TStoreReceiver StoreReceiver(Store);
-    TWriteBatch Batch;
+    StoreReceiver storeReceiver(Store);
+    WriteBatch Batch;
     if (Options.atomic) {
         if (const std::string Refusal = Batch.begin(); !Refusal.empty()) return refuse(Report, Err, Refusal);
     }
-    TReportingReceiver Receiver(Report, Store, Importing ? &StoreReceiver : nullptr, Boxes.count);
-    const TImportResult Result = readPrefsXML(Options.fileName, Receiver, platform::logicalDrives());
-    if (Result.outcome != TImportOutcome::Imported) return refuse(Report, Err, Result.message);
+    ReportingReceiver Receiver(Report, Store, Importing ? &storeReceiver : nullptr, Boxes.count);
+    const ImportResult Result = readPrefsXML(Options.fileName, Receiver, platform::logicalDrives());
+    if (Result.outcome != ImportOutcome::Imported) return refuse(Report, Err, Result.message);
     if (!Receiver.hiveError.empty()) return refuse(Report, Err, Receiver.hiveError);
 
     bool Failed = Receiver.storeFailed;
@@ -159,10 +159,10 @@ int run(const TImportOptions& Options, bool Importing, std::ostream& Out, std::o
 
 }  // namespace
 
-int checkFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err) {
+int checkFile(const ImportOptions& Options, std::ostream& Out, std::ostream& Err) {
     return run(Options, false, Out, Err);
 }
 
-int importFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err) {
+int importFile(const ImportOptions& Options, std::ostream& Out, std::ostream& Err) {
     return run(Options, true, Out, Err);
 }

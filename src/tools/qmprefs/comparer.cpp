@@ -49,29 +49,29 @@ std::optional<reg::Value> valueIn(const reg::Key& Key, const std::string& Name) 
 }
 
 // The store's typed write for a value the rules write.
-PrefWrite prefWriteOf(const TImportValue& Value) {
+PrefWrite prefWriteOf(const ImportValue& Value) {
     switch (Value.action) {
-        case TImportAction::WriteBoolean: return {PrefWriteKind::boolean, Value.integer != 0 ? 1 : 0, {}};
-        case TImportAction::WriteString: return {PrefWriteKind::string, 0, Value.data};
-        case TImportAction::WriteBinary: return {PrefWriteKind::binary, 0, Value.data};
+        case ImportAction::WriteBoolean: return {PrefWriteKind::boolean, Value.integer != 0 ? 1 : 0, {}};
+        case ImportAction::WriteString: return {PrefWriteKind::string, 0, Value.data};
+        case ImportAction::WriteBinary: return {PrefWriteKind::binary, 0, Value.data};
         default: return {PrefWriteKind::integer, Value.integer, {}};
     }
 }
 
 // The verdict for a value whose hive holds Current now.
-void compare(TAssessment& Result, std::optional<reg::Value>&& Current) {
+void compare(Assessment& Result, std::optional<reg::Value>&& Current) {
     Result.oldValue = std::move(Current);
     if (!Result.oldValue)
-        Result.verdict = TVerdict::Create;
+        Result.verdict = Verdict::Create;
     else
         Result.verdict = Result.oldValue->type == Result.newValue.type && Result.oldValue->data == Result.newValue.data
-                             ? TVerdict::Same
-                             : TVerdict::Change;
+                             ? Verdict::Same
+                             : Verdict::Change;
 }
 
 }  // namespace
 
-bool TPrefsComparer::openKey(cfgDataScope Scope, const std::string& Key) {
+bool PrefsComparer::openKey(cfgDataScope Scope, const std::string& Key) {
     const std::string Path = withoutTrailingBackslash(Key);
     user_.close();
     machine_.close();
@@ -93,7 +93,7 @@ bool TPrefsComparer::openKey(cfgDataScope Scope, const std::string& Key) {
     return true;
 }
 
-platform::Status TPrefsComparer::openForReading(reg::Root Root, const std::string& Path, reg::Key& Result) {
+platform::Status PrefsComparer::openForReading(reg::Root Root, const std::string& Path, reg::Key& Result) {
     const std::string Head = std::string(ProductKey) + "\\";
     if (Path.compare(0, Head.size(), Head) != 0) return reg::openKey(reg::Key(Root), Path, reg::kKeyRead, Result);
     reg::Key& Product = Root == reg::Root::LocalMachine ? productMachine_ : productUser_;
@@ -111,18 +111,18 @@ platform::Status TPrefsComparer::openForReading(reg::Root Root, const std::strin
     return reg::openKey(reg::Key(Root), Path, reg::kKeyRead, Result);
 }
 
-TAssessment TPrefsComparer::assess(const TImportValue& Value) const {
-    TAssessment Result;
+Assessment PrefsComparer::assess(const ImportValue& Value) const {
+    Assessment Result;
     Result.hive = machineMode_ ? kMachineHive : kUserHive;
-    if (Value.action == TImportAction::Skip) {
-        Result.verdict = TVerdict::Skip;
+    if (Value.action == ImportAction::Skip) {
+        Result.verdict = Verdict::Skip;
         Result.reason = skipReasonText(Value);
         return Result;
     }
     // The store writes and deletes in one layer: the machine's in machine mode, else the user's.
     std::optional<reg::Value> Mine = valueIn(machineMode_ ? machine_ : user_, Value.name);
-    if (Value.action == TImportAction::DeleteValue) {
-        Result.verdict = Mine ? TVerdict::Delete : TVerdict::Same;
+    if (Value.action == ImportAction::DeleteValue) {
+        Result.verdict = Mine ? Verdict::Delete : Verdict::Same;
         Result.oldValue = std::move(Mine);
         return Result;
     }
@@ -146,23 +146,23 @@ TAssessment TPrefsComparer::assess(const TImportValue& Value) const {
             return Result;
         }
         // Where the machine's layer already holds this very value, the user's layer takes nothing.
-        Result.verdict = TVerdict::Same;
+        Result.verdict = Verdict::Same;
         Result.hive = kMachineHive;
         Result.oldValue = std::move(Theirs);
     } catch (const std::exception& Failure) {
-        Result.verdict = TVerdict::Fail;
+        Result.verdict = Verdict::Fail;
         Result.reason = Failure.what();
         Result.oldValue = std::move(Theirs);
     }
     return Result;
 }
 
-reg::Value storedForm(const TImportValue& Value) {
+reg::Value storedForm(const ImportValue& Value) {
     switch (Value.action) {
-        case TImportAction::WriteInteger:
-        case TImportAction::WriteBoolean:
-        case TImportAction::WriteString:
-        case TImportAction::WriteBinary: return storedForm(prefWriteOf(Value));
+        case ImportAction::WriteInteger:
+        case ImportAction::WriteBoolean:
+        case ImportAction::WriteString:
+        case ImportAction::WriteBinary: return storedForm(prefWriteOf(Value));
         default: return {};
     }
 }
@@ -201,7 +201,7 @@ void appendDisplayValue(std::string& Text, const reg::Value& Value, size_t Shown
         Text += "(empty)";
         return;
     }
-    encoding::appendHexBytes(Text, std::string_view(Value.data).substr(0, Shown), encoding::HexLetters::upper);
+    encoding::appendHexBytes(Text, std::string_view(Value.data).substr(0, Shown), encoding::HexLetters::Upper);
     if (Shown < Value.data.size()) {
         Text += "... (";
         Text += std::to_string(Value.data.size());
@@ -209,15 +209,15 @@ void appendDisplayValue(std::string& Text, const reg::Value& Value, size_t Shown
     }
 }
 
-std::string skipReasonText(const TImportValue& Value) {
+std::string skipReasonText(const ImportValue& Value) {
     switch (Value.skip) {
-        case TSkipReason::NoType: return "the element has no type attribute";
-        case TSkipReason::UnknownType: return "unknown type \"" + Value.type + "\"";
-        case TSkipReason::NotHexadecimal: return "the binary text is not hexadecimal";
-        case TSkipReason::BinaryTooLarge:
+        case SkipReason::NoType: return "the element has no type attribute";
+        case SkipReason::UnknownType: return "unknown type \"" + Value.type + "\"";
+        case SkipReason::NotHexadecimal: return "the binary text is not hexadecimal";
+        case SkipReason::BinaryTooLarge:
             return "binary value of " + std::to_string(Value.binaryCount) + " bytes is over the limit of " +
                    std::to_string(MaxBinaryValueSize) + " bytes";
-        case TSkipReason::None: break;
+        case SkipReason::None: break;
     }
     return {};
 }

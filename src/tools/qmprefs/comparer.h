@@ -10,26 +10,26 @@
 #include "import/ImportReceiver.h"
 #include "platform/registry.h"
 
-enum class TVerdict : uint8_t { Create, Change, Same, Delete, Skip, Fail };
+enum class Verdict : uint8_t { Create, Change, Same, Delete, Skip, Fail };
 
-struct TAssessment {
-    TVerdict verdict = TVerdict::Same;
+struct Assessment {
+    Verdict verdict = Verdict::Same;
     std::string hive;                                   // "HKCU" or "HKLM": where the value is (or would be) written
     std::optional<platform::registry::Value> oldValue;  // the value there now
     platform::registry::Value newValue;                 // the value the import writes
     std::string reason;                                 // why a value is skipped or its write fails
 };
 
-class TPrefsComparer {
+class PrefsComparer {
 public:
     // The comparer weighs writes with the store's own switches (which text goes to the user's
     // layer, whether every scope is stored machine-wide), read at each open and assessment.
-    explicit TPrefsComparer(const TConfigBase& Store) : store_(Store) {}
+    explicit PrefsComparer(const TConfigBase& Store) : store_(Store) {}
 
     // Opens Key (a path below both roots) for reading in the scope's layers. False, with the
     // registry's error text in hiveError, when a hive cannot be read at all.
     bool openKey(cfgDataScope Scope, const std::string& Key);
-    TAssessment assess(const TImportValue& Value) const;
+    Assessment assess(const ImportValue& Value) const;
 
     // Whether the last key opened was a machine-scope key that lands in the user's hive.
     bool machineFallBack() const { return fallBack_; }
@@ -54,7 +54,7 @@ private:
 };
 
 // The value the store writes for an imported value.
-platform::registry::Value storedForm(const TImportValue& Value);
+platform::registry::Value storedForm(const ImportValue& Value);
 
 // A registry value as a report shows it: the integer, the quoted string, the hexadecimal bytes
 // (at most ShownBytes of them and the count, unless ShownBytes is 0).
@@ -67,4 +67,4 @@ std::string typeName(uint32_t Type);
 std::string hiveUnreadableText(platform::registry::Root Root, uint32_t Error);
 
 // Why the rules skip a value.
-std::string skipReasonText(const TImportValue& Value);
+std::string skipReasonText(const ImportValue& Value);

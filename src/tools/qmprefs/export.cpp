@@ -17,9 +17,9 @@ namespace reg = platform::registry;
 namespace {
 
 // Where the file cannot carry something: the reason, and where it is.
-class TLosses {
+class Losses {
 public:
-    explicit TLosses(std::ostream& Err) : err_(Err) {}
+    explicit Losses(std::ostream& Err) : err_(Err) {}
     void Add(const std::string& Hive, const std::string& Key, const std::string& Name, const std::string& Reason) {
         err_ << "qmprefs: left out " << Hive << '\\' << utf8Of(Key) << " \"" << utf8Of(Name) << "\": " << Reason
              << '\n';
@@ -37,9 +37,9 @@ std::vector<std::string> sortedNames(std::vector<std::string> Names) {
     return Names;
 }
 
-class TExporter {
+class Exporter {
 public:
-    TExporter(TLosses& Losses, bool& Failed) : losses_(Losses), failed_(Failed) {}
+    Exporter(Losses& losses, bool& Failed) : losses_(losses), failed_(Failed) {}
 
     // Reads the product key of the hive and files every key under the scope it exports to.
     void ReadHive(reg::Root Root, std::vector<PrefsExportScope>& Bodies) {
@@ -113,14 +113,14 @@ private:
         }
     }
 
-    TLosses& losses_;
+    Losses& losses_;
     bool& failed_;
     std::string hive_;
 };
 
 }  // namespace
 
-int exportPrefs(TExportScopes Scopes, std::ostream& Out, std::ostream& Err) {
+int exportPrefs(ExportScopes Scopes, std::ostream& Out, std::ostream& Err) {
     if (const std::string Unreadable = unreadableHive(); !Unreadable.empty()) {
         Err << messageLines(Unreadable) << '\n';
         return kExitFailed;
@@ -128,21 +128,21 @@ int exportPrefs(TExportScopes Scopes, std::ostream& Out, std::ostream& Err) {
     // The user's scopes come first: a user value equal to the machine's lands only while the
     // machine's hive lacks it.
     std::vector<PrefsExportScope> Bodies = {{cfgPerUserRoam, {}}, {cfgPerUserNonRoam, {}}, {cfgPerMachine, {}}};
-    TLosses Losses(Err);
+    Losses losses(Err);
     bool Failed = false;
-    TExporter Exporter(Losses, Failed);
-    const bool WantsUser = Scopes != TExportScopes::Machine;
-    if (WantsUser) Exporter.ReadHive(reg::Root::CurrentUser, Bodies);
-    if (Scopes == TExportScopes::Machine || Scopes == TExportScopes::All)
-        Exporter.ReadHive(reg::Root::LocalMachine, Bodies);
+    Exporter exporter(losses, Failed);
+    const bool WantsUser = Scopes != ExportScopes::Machine;
+    if (WantsUser) exporter.ReadHive(reg::Root::CurrentUser, Bodies);
+    if (Scopes == ExportScopes::Machine || Scopes == ExportScopes::All)
+        exporter.ReadHive(reg::Root::LocalMachine, Bodies);
     if (Failed) return kExitFailed;
 
     const auto wanted = [Scopes](cfgDataScope Scope) {
         switch (Scopes) {
-            case TExportScopes::Roam: return Scope == cfgPerUserRoam;
-            case TExportScopes::Local: return Scope == cfgPerUserNonRoam;
-            case TExportScopes::Machine: return Scope == cfgPerMachine;
-            case TExportScopes::All: return true;
+            case ExportScopes::Roam: return Scope == cfgPerUserRoam;
+            case ExportScopes::Local: return Scope == cfgPerUserNonRoam;
+            case ExportScopes::Machine: return Scope == cfgPerMachine;
+            case ExportScopes::All: return true;
         }
         return false;
     };

@@ -44,7 +44,7 @@ int usageError(std::ostream& Err, const std::string& Problem) {
 }
 
 int importCommand(bool Importing, const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err) {
-    TImportOptions Options;
+    ImportOptions Options;
     bool HaveFile = false;
     bool OptionsEnded = false;
     for (size_t i = 1; i < Arguments.size(); ++i) {
@@ -69,7 +69,7 @@ int importCommand(bool Importing, const std::vector<std::string>& Arguments, std
 }
 
 int exportCommand(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err) {
-    TExportScopes Scopes = TExportScopes::All;
+    ExportScopes Scopes = ExportScopes::All;
     for (size_t i = 1; i < Arguments.size(); ++i) {
         std::string Value;
         if (Arguments[i] == "--scope" && i + 1 < Arguments.size())
@@ -79,13 +79,13 @@ int exportCommand(const std::vector<std::string>& Arguments, std::ostream& Out, 
         else
             return usageError(Err, "unexpected argument " + Arguments[i]);
         if (Value == "roam")
-            Scopes = TExportScopes::Roam;
+            Scopes = ExportScopes::Roam;
         else if (Value == "local")
-            Scopes = TExportScopes::Local;
+            Scopes = ExportScopes::Local;
         else if (Value == "machine")
-            Scopes = TExportScopes::Machine;
+            Scopes = ExportScopes::Machine;
         else if (Value == "all")
-            Scopes = TExportScopes::All;
+            Scopes = ExportScopes::All;
         else
             return usageError(Err, "unknown scope " + Value);
     }

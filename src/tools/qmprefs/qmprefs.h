@@ -14,18 +14,18 @@ inline constexpr int kExitChanged = 2;  // something changed, or would change (a
 // Err; no message ever waits for an answer.
 int RunQmPrefs(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err);
 
-struct TImportOptions {
+struct ImportOptions {
     std::string fileName;  // in the system's syntax
     bool json = false;
     bool atomic = false;
 };
 
-int checkFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err);
-int importFile(const TImportOptions& Options, std::ostream& Out, std::ostream& Err);
+int checkFile(const ImportOptions& Options, std::ostream& Out, std::ostream& Err);
+int importFile(const ImportOptions& Options, std::ostream& Out, std::ostream& Err);
 
 // Which scopes an export writes.
-enum class TExportScopes : uint8_t { Roam, Local, Machine, All };
-int exportPrefs(TExportScopes Scopes, std::ostream& Out, std::ostream& Err);
+enum class ExportScopes : uint8_t { Roam, Local, Machine, All };
+int exportPrefs(ExportScopes Scopes, std::ostream& Out, std::ostream& Err);
 
 // The hives' state before a command reads or writes: empty text when both can be read, else the
 // registry's complaint about the one that cannot.

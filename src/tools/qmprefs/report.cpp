@@ -16,16 +16,16 @@ constexpr size_t kShownBinaryBytes = 32;
 constexpr const char* kVerdictNames[] = {"create", "change", "same", "delete", "skip", "fail"};
 constexpr char kProductKeyShown[] = "(product key)";
 
-const char* verdictName(TVerdict Verdict) { return kVerdictNames[static_cast<size_t>(Verdict)]; }
+const char* verdictName(Verdict verdict) { return kVerdictNames[static_cast<size_t>(verdict)]; }
 
 // What a line shows after the value's name and type, appended to Text.
-void appendDetail(std::string& Text, const TAssessment& A) {
+void appendDetail(std::string& Text, const Assessment& A) {
     switch (A.verdict) {
-        case TVerdict::Create:
+        case Verdict::Create:
             Text += "= ";
             appendDisplayValue(Text, A.newValue, kShownBinaryBytes);
             return;
-        case TVerdict::Change:
+        case Verdict::Change:
             if (A.oldValue->type != A.newValue.type) {
                 Text += typeName(A.oldValue->type);
                 Text += ' ';
@@ -34,16 +34,16 @@ void appendDetail(std::string& Text, const TAssessment& A) {
             Text += " -> ";
             appendDisplayValue(Text, A.newValue, kShownBinaryBytes);
             return;
-        case TVerdict::Same:
+        case Verdict::Same:
             Text += "= ";
             appendDisplayValue(Text, A.oldValue ? *A.oldValue : A.newValue, kShownBinaryBytes);
             return;
-        case TVerdict::Delete:
+        case Verdict::Delete:
             appendDisplayValue(Text, *A.oldValue, kShownBinaryBytes);
             Text += " -> (deleted)";
             return;
-        case TVerdict::Skip:
-        case TVerdict::Fail:
+        case Verdict::Skip:
+        case Verdict::Fail:
             Text += '(';
             Text += A.reason;
             Text += ')';
@@ -154,19 +154,18 @@ std::string jsonString(const std::string& AnsiText) {
     return Result + "\"";
 }
 
-void TPrefsReport::value(const TImportValue& Value, const TAssessment& A,
-                         const std::vector<std::string>& ValueWarnings) {
+void PrefsReport::value(const ImportValue& Value, const Assessment& A, const std::vector<std::string>& ValueWarnings) {
     ++values_;
     ++counts_[static_cast<size_t>(A.verdict)];
     for (const std::string& Text : ValueWarnings) warning(Text);
     if (json_) {
-        const bool Written = A.verdict != TVerdict::Skip;
+        const bool Written = A.verdict != Verdict::Skip;
         out_ << "{\"kind\":\"value\",\"verdict\":" << jsonString(verdictName(A.verdict))
              << ",\"scope\":" << jsonString(scopeElementName(Value.scope))
              << ",\"scope_element\":" << jsonString(Value.scopeElement) << ",\"hive\":" << jsonString(A.hive)
              << ",\"key\":" << jsonString(Value.keyPath) << ",\"name\":" << jsonString(Value.name)
              << ",\"type\":" << jsonString(Value.type) << ",\"old\":" << jsonValue(A.oldValue) << ",\"new\":"
-             << jsonValue(Written && Value.action != TImportAction::DeleteValue
+             << jsonValue(Written && Value.action != ImportAction::DeleteValue
                               ? std::optional<platform::registry::Value>(A.newValue)
                               : std::nullopt)
              << ",\"reason\":" << (A.reason.empty() ? std::string("null") : jsonString(A.reason))
@@ -194,11 +193,11 @@ void TPrefsReport::value(const TImportValue& Value, const TAssessment& A,
     out_ << Line;
 }
 
-void TPrefsReport::warning(const std::string& Text) {
+void PrefsReport::warning(const std::string& Text) {
     if (warned_.insert(Text).second) warnings_.push_back(Text);
 }
 
-void TPrefsReport::finish(int ExitCode, const std::string& Error) {
+void PrefsReport::finish(int ExitCode, const std::string& Error) {
     if (json_) {
         out_ << "{\"kind\":\"summary\",\"command\":" << jsonString(command_) << ",\"values\":" << values_;
         for (size_t i = 0; i < std::size(kVerdictNames); ++i) out_ << ",\"" << kVerdictNames[i] << "\":" << counts_[i];

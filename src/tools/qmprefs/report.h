@@ -10,11 +10,11 @@
 
 #include "tools/qmprefs/comparer.h"
 
-class TPrefsReport {
+class PrefsReport {
 public:
-    TPrefsReport(std::ostream& Out, bool Json, const char* Command) : out_(Out), json_(Json), command_(Command) {}
+    PrefsReport(std::ostream& Out, bool Json, const char* Command) : out_(Out), json_(Json), command_(Command) {}
 
-    void value(const TImportValue& Value, const TAssessment& Assessment, const std::vector<std::string>& Warnings);
+    void value(const ImportValue& Value, const Assessment& assessment, const std::vector<std::string>& Warnings);
     // A warning about the file as a whole, each text reported once.
     void warning(const std::string& Text);
     // The warnings and the summary, with the exit code it stands for; Error, when given, is why the
@@ -22,11 +22,11 @@ public:
     void finish(int ExitCode, const std::string& Error = {});
 
     bool changes() const {
-        return counts_[static_cast<size_t>(TVerdict::Create)] + counts_[static_cast<size_t>(TVerdict::Change)] +
-                   counts_[static_cast<size_t>(TVerdict::Delete)] >
+        return counts_[static_cast<size_t>(Verdict::Create)] + counts_[static_cast<size_t>(Verdict::Change)] +
+                   counts_[static_cast<size_t>(Verdict::Delete)] >
                0;
     }
-    bool failures() const { return counts_[static_cast<size_t>(TVerdict::Fail)] > 0; }
+    bool failures() const { return counts_[static_cast<size_t>(Verdict::Fail)] > 0; }
 
 private:
     std::ostream& out_;

@@ -37,7 +37,7 @@ constexpr TypeName kTypeNames[] = {
 // reg writes the texts of a list separated by the two characters \0.
 constexpr std::string_view kListSeparator = "\\0";
 
-std::string hexNumber(uint64_t number) { return "0x" + encoding::hexNumber(number, encoding::HexLetters::lower); }
+std::string hexNumber(uint64_t number) { return "0x" + encoding::hexNumber(number, encoding::HexLetters::Lower); }
 
 // A decimal number, or a hexadecimal one after "0x", no larger than `largest`.
 std::optional<uint64_t> number(std::string_view text, uint64_t largest) {
@@ -110,7 +110,7 @@ std::string dataText(uint32_t type, std::string_view data) {
             break;
         default: break;
     }
-    return encoding::hexBytes(data, encoding::HexLetters::upper);
+    return encoding::hexBytes(data, encoding::HexLetters::Upper);
 }
 
 std::optional<std::string> parseData(uint32_t type, std::string_view text, std::string& error) {

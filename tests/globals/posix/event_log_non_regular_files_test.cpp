@@ -21,7 +21,7 @@ namespace {
 // Logging on into File, with the log's process-wide values restored afterwards.
 class LoggingInto {
 public:
-    explicit LoggingInto(const std::string& file) : savedFileName_(EventLogFileName), savedSwitches_(EventLogSwitches) {
+    explicit LoggingInto(const std::string& file) : savedFileName_(EventLogFileName), savedSwitches_(eventLogSwitches) {
         ConfigMgr = std::make_unique<TConfigManager>();
         connectEventLog();
         ConfigMgr->LogUnusualEvents = true;
@@ -29,7 +29,7 @@ public:
     }
     ~LoggingInto() {
         ConfigMgr.reset();
-        EventLogSwitches = savedSwitches_;
+        eventLogSwitches = savedSwitches_;
         EventLogFileName = savedFileName_;
     }
     LoggingInto(const LoggingInto&) = delete;
@@ -37,7 +37,7 @@ public:
 
 private:
     std::string savedFileName_;
-    TEventLogSwitches savedSwitches_;
+    EventLogSwitches savedSwitches_;
 };
 
 TEST(EventLogSpecialFiles, APathThatIsNoRegularFileFailsAtOnce) {

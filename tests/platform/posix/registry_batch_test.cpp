@@ -18,11 +18,11 @@ const std::string kBase = std::string(kTestCompanyKey) + "\\Batch";
 
 class RegistryBatch : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(reg::createKey(user, kBase, reg::kKeyAllAccess, base).error, 0u); }
+    void SetUp() override { ASSERT_EQ(reg::createKey(user_, kBase, reg::kKeyAllAccess, base_).error, 0u); }
     void TearDown() override { (void)reg::endBatch(false); }
 
     uint32_t open(const std::string& path, reg::Key& key) {
-        return reg::openKey(base, path, reg::kKeyAllAccess, key).error;
+        return reg::openKey(base_, path, reg::kKeyAllAccess, key).error;
     }
 
     std::vector<std::string> valuesOf(const std::string& path) {
@@ -43,26 +43,26 @@ protected:
 
     // Closes the hives, so that what follows reads the files afresh.
     void reopen() {
-        ASSERT_TRUE(reg::relocateHives(registry.folder()->host().string()));
-        ASSERT_EQ(reg::openKey(user, kBase, reg::kKeyAllAccess, base).error, 0u);
+        ASSERT_TRUE(reg::relocateHives(registry_.folder()->host().string()));
+        ASSERT_EQ(reg::openKey(user_, kBase, reg::kKeyAllAccess, base_).error, 0u);
     }
 
-    TempRegistry registry;
-    reg::Key user{reg::Root::CurrentUser};
-    reg::Key base;
+    TempRegistry registry_;
+    reg::Key user_{reg::Root::CurrentUser};
+    reg::Key base_;
 };
 
 TEST_F(RegistryBatch, AKeyDeletedAndMadeAgainInOtherCaseTakesTheValuesWrittenAfter) {
     ASSERT_EQ(reg::beginBatch().error, 0u);
     reg::Key first;
     bool created = false;
-    ASSERT_EQ(reg::createKey(base, "Parent\\Child", reg::kKeyAllAccess, first, &created).error, 0u);
+    ASSERT_EQ(reg::createKey(base_, "Parent\\Child", reg::kKeyAllAccess, first, &created).error, 0u);
     ASSERT_TRUE(created);
     ASSERT_EQ(reg::setValue(first, "Old", reg::kRegDword, std::string(4, '\1')).error, 0u);
-    ASSERT_EQ(reg::deleteKey(base, "Parent\\Child").error, 0u);
+    ASSERT_EQ(reg::deleteKey(base_, "Parent\\Child").error, 0u);
 
     reg::Key second;
-    ASSERT_EQ(reg::createKey(base, "parent\\CHILD", reg::kKeyAllAccess, second, &created).error, 0u);
+    ASSERT_EQ(reg::createKey(base_, "parent\\CHILD", reg::kKeyAllAccess, second, &created).error, 0u);
     EXPECT_TRUE(created);
     ASSERT_EQ(reg::setValue(second, "New", reg::kRegDword, std::string(4, '\2')).error, 0u);
     EXPECT_EQ(reg::setValue(first, "Lost", reg::kRegDword, std::string(4, '\3')).error, platform::kErrorKeyDeleted);
@@ -79,9 +79,9 @@ TEST_F(RegistryBatch, AKeyFoundMissingAndMadeLaterInTheBatchIsFoundThen) {
     ASSERT_EQ(reg::beginBatch().error, 0u);
     reg::Key key;
     ASSERT_EQ(open("Later\\Deeper", key), platform::kErrorFileNotFound);
-    ASSERT_EQ(reg::createKey(base, "LATER", reg::kKeyAllAccess, key).error, 0u);
+    ASSERT_EQ(reg::createKey(base_, "LATER", reg::kKeyAllAccess, key).error, 0u);
     EXPECT_EQ(open("Later\\Deeper", key), platform::kErrorFileNotFound);
-    ASSERT_EQ(reg::createKey(base, "later\\deeper", reg::kKeyAllAccess, key).error, 0u);
+    ASSERT_EQ(reg::createKey(base_, "later\\deeper", reg::kKeyAllAccess, key).error, 0u);
     ASSERT_EQ(reg::setValue(key, "Here", reg::kRegSz, std::string("x\0", 2)).error, 0u);
     EXPECT_EQ(valuesOf("Later\\Deeper"), std::vector<std::string>{"Here"});
     ASSERT_EQ(reg::endBatch(true).error, 0u);
@@ -95,16 +95,16 @@ TEST_F(RegistryBatch, AKeyFoundMissingAndMadeLaterInTheBatchIsFoundThen) {
 TEST_F(RegistryBatch, ARolledBackBatchLeavesNoIdsBehind) {
     ASSERT_EQ(reg::beginBatch().error, 0u);
     reg::Key key;
-    ASSERT_EQ(reg::createKey(base, "Gone\\Deep", reg::kKeyAllAccess, key).error, 0u);
+    ASSERT_EQ(reg::createKey(base_, "Gone\\Deep", reg::kKeyAllAccess, key).error, 0u);
     ASSERT_EQ(open("Made Outside", key), platform::kErrorFileNotFound);
     ASSERT_EQ(reg::endBatch(false).error, 0u);
 
     EXPECT_EQ(open("Gone", key), platform::kErrorFileNotFound);
-    ASSERT_EQ(reg::createKey(base, "Made Outside", reg::kKeyAllAccess, key).error, 0u);
+    ASSERT_EQ(reg::createKey(base_, "Made Outside", reg::kKeyAllAccess, key).error, 0u);
 
     ASSERT_EQ(reg::beginBatch().error, 0u);
     reg::Key reused;
-    ASSERT_EQ(reg::createKey(base, "Other\\Keys", reg::kKeyAllAccess, reused).error, 0u);
+    ASSERT_EQ(reg::createKey(base_, "Other\\Keys", reg::kKeyAllAccess, reused).error, 0u);
     ASSERT_EQ(reg::setValue(reused, "Mine", reg::kRegDword, std::string(4, '\4')).error, 0u);
     EXPECT_EQ(open("Gone", key), platform::kErrorFileNotFound);
     EXPECT_EQ(open("Gone\\Deep", key), platform::kErrorFileNotFound);

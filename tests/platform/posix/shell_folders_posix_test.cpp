@@ -14,20 +14,20 @@ namespace {
 class HostFolders : public testing::Test {
 protected:
     HostFolders() {
-        env.set("HOME", home());
+        env_.set("HOME", home());
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DESKTOP_DIR", "XDG_DOCUMENTS_DIR",
                                  "XDG_PUBLICSHARE_DIR", "TMPDIR"})
-            env.unset(name);
+            env_.unset(name);
         for (int csidl = 0; csidl < 256; ++csidl)
             if (std::getenv(("QM_CSIDL_" + std::to_string(csidl)).c_str()))
-                env.unset("QM_CSIDL_" + std::to_string(csidl));
+                env_.unset("QM_CSIDL_" + std::to_string(csidl));
     }
 
-    std::string home() const { return folder.host().string(); }
+    std::string home() const { return folder_.host().string(); }
     std::string inHome(const std::string& relative) const { return platform::pathFromHost(home() + "/" + relative); }
 
-    TempFolder folder;
-    ScopedEnvironment env;
+    TempFolder folder_;
+    ScopedEnvironment env_;
 };
 
 TEST_F(HostFolders, EachFolderHasItsHostPlace) {
@@ -53,29 +53,29 @@ TEST_F(HostFolders, EachFolderHasItsHostPlace) {
 }
 
 TEST_F(HostFolders, BaseFolderVariablesCountWhenAbsolute) {
-    env.set("XDG_CONFIG_HOME", "/srv/conf");
-    env.set("XDG_DATA_HOME", "relative/data");
+    env_.set("XDG_CONFIG_HOME", "/srv/conf");
+    env_.set("XDG_DATA_HOME", "relative/data");
     EXPECT_EQ(platform::specialFolderPath(platform::kCsidlAppData), "Z:\\srv\\conf");
     EXPECT_EQ(platform::specialFolderPath(platform::kCsidlLocalAppData), inHome(".local/share"));
 }
 
 TEST_F(HostFolders, UserFoldersComeFromTheVariableThenTheUserDirsFile) {
-    std::filesystem::create_directories(folder.host() / ".config");
-    folder.writeFile(".config\\user-dirs.dirs",
-                     "# written by the desktop\n"
-                     "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
-                     "XDG_DOCUMENTS_DIR=\"/data/docs\"\n");
-    env.set("XDG_DOCUMENTS_DIR", "/elsewhere/docs");
+    std::filesystem::create_directories(folder_.host() / ".config");
+    folder_.writeFile(".config\\user-dirs.dirs",
+                      "# written by the desktop\n"
+                      "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                      "XDG_DOCUMENTS_DIR=\"/data/docs\"\n");
+    env_.set("XDG_DOCUMENTS_DIR", "/elsewhere/docs");
     EXPECT_EQ(platform::specialFolderPath(platform::kCsidlDesktop), inHome("Schreibtisch"));
     EXPECT_EQ(platform::specialFolderPath(platform::kCsidlPersonal), "Z:\\elsewhere\\docs");
-    env.unset("XDG_DOCUMENTS_DIR");
+    env_.unset("XDG_DOCUMENTS_DIR");
     EXPECT_EQ(platform::specialFolderPath(platform::kCsidlPersonal), "Z:\\data\\docs");
 }
 
 TEST_F(HostFolders, AnOverrideReplacesOrRemovesAnyFolder) {
-    env.set("QM_CSIDL_5", "/mnt/papers");
-    env.set("QM_CSIDL_0", "");
-    env.set("QM_CSIDL_4", "/var/spool/printers");
+    env_.set("QM_CSIDL_5", "/mnt/papers");
+    env_.set("QM_CSIDL_0", "");
+    env_.set("QM_CSIDL_4", "/var/spool/printers");
     EXPECT_EQ(platform::specialFolderPath(platform::kCsidlPersonal), "Z:\\mnt\\papers");
     EXPECT_EQ(platform::specialFolderPath(platform::kCsidlDesktop), "");
     EXPECT_EQ(platform::specialFolderPath(4), "Z:\\var\\spool\\printers");
@@ -84,9 +84,9 @@ TEST_F(HostFolders, AnOverrideReplacesOrRemovesAnyFolder) {
 
 TEST_F(HostFolders, TempPathFollowsTmpdir) {
     EXPECT_EQ(platform::tempPath(), "Z:\\tmp\\");
-    env.set("TMPDIR", "/var/tmp/");
+    env_.set("TMPDIR", "/var/tmp/");
     EXPECT_EQ(platform::tempPath(), "Z:\\var\\tmp\\");
-    env.set("TMPDIR", "");
+    env_.set("TMPDIR", "");
     EXPECT_EQ(platform::tempPath(), "Z:\\tmp\\");
 }
 

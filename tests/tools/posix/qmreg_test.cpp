@@ -72,7 +72,7 @@ class Qmreg : public testing::Test {
 protected:
     // The commands' console text is the registry's own unless a test chooses a locale.
     Qmreg() {
-        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) environment.unset(variable);
+        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) environment_.unset(variable);
     }
 
     // Runs qmreg's commands in this process with the arguments after the program's name; `input`
@@ -90,8 +90,8 @@ protected:
     // between them.
     Outcome program(const std::vector<std::string>& arguments, const Input& input = {}) {
         const fs::path path = fs::path(platform::hostPath(platform::programPath())).parent_path() / "qmreg";
-        const fs::path out = scratch.host() / "out";
-        const fs::path err = scratch.host() / "err";
+        const fs::path out = scratch_.host() / "out";
+        const fs::path err = scratch_.host() / "err";
         int pipeEnds[2] = {-1, -1};
         if (input.piped && pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
         posix_spawn_file_actions_t actions;
@@ -131,7 +131,7 @@ protected:
     }
 
     std::string write(const std::string& name, const std::string& text) {
-        const fs::path file = scratch.host() / name;
+        const fs::path file = scratch_.host() / name;
         std::ofstream(file, std::ios::binary) << text;
         return file.string();
     }
@@ -142,9 +142,9 @@ protected:
         return run.exitCode == 0 ? run.out.substr(std::string("REGEDIT4\n\n").size()) : run.err;
     }
 
-    ScopedEnvironment environment;
-    TempRegistry registry;
-    TempFolder scratch;
+    ScopedEnvironment environment_;
+    TempRegistry registry_;
+    TempFolder scratch_;
 };
 
 // Values of every kind below HKCU\Software\Velmora Labs\Q, and one machine value.
@@ -216,14 +216,14 @@ TEST_F(Qmreg, DeletionsInAFileRemoveTheirValues) {
 TEST_F(Qmreg, AFailedDeletionNamesTheValueAndStopsTheImport) {
     // A hive waits for another program no longer than its allowance when it was opened: this run's
     // is as brief as it may be.
-    environment.set("QM_REGISTRY_BUSY_MS", "1");
+    environment_.set("QM_REGISTRY_BUSY_MS", "1");
     const std::string key = "HKEY_CURRENT_USER\\Software\\Velmora Labs\\K";
     ASSERT_EQ(qmreg({"import", write("values.reg", "REGEDIT4\n[" + key + "]\n\"a\"=dword:1\n")}).exitCode, 0);
     const std::string file = write("deletions.reg", "REGEDIT4\n[" + key + "]\n\"a\"=-\n\"b\"=dword:2\n");
     Outcome run;
     {
         // Another program holds the hive.
-        HiveLock other((registry.folder()->host() / "HKEY_CURRENT_USER.db").string());
+        HiveLock other((registry_.folder()->host() / "HKEY_CURRENT_USER.db").string());
         ASSERT_TRUE(other.held());
         run = qmreg({"import", file});
     }
@@ -361,13 +361,13 @@ TEST_F(Qmreg, FailuresAreReportedWithoutOutput) {
         const char* message;
         int exitCode;
     };
-    const std::string hive = (registry.folder()->host() / "HKEY_LOCAL_MACHINE.db").string();
+    const std::string hive = (registry_.folder()->host() / "HKEY_LOCAL_MACHINE.db").string();
     std::ofstream(hive) << "not a hive";
     const Row rows[] = {
         {"missing key", {"export", "HKEY_CURRENT_USER\\Software\\Nothing"}, "does not exist (error 2)", 1},
         {"unknown root", {"export", "HKEY_USERS\\x"}, "must start with HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE", 1},
-        {"missing file", {"import", (scratch.host() / "none.reg").string()}, "cannot open the file", 1},
-        {"a folder for a file", {"import", scratch.host().string()}, "cannot read the file", 1},
+        {"missing file", {"import", (scratch_.host() / "none.reg").string()}, "cannot open the file", 1},
+        {"a folder for a file", {"import", scratch_.host().string()}, "cannot read the file", 1},
         {"a hive that is not one", {"export", "HKEY_LOCAL_MACHINE\\Software"}, "not a registry hive (error 1009)", 1},
         {"no command", {}, "usage: qmreg", 2},
     };
@@ -638,7 +638,7 @@ TEST_F(Qmreg, WithoutForceTheAnswerComesFromStandardInput) {
 
 TEST_F(Qmreg, TheProgramImportsFromPipesFifosAndDevices) {
     const std::string text = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Velmora Labs\\In]\n\"V\"=dword:7\n";
-    const std::string fifo = (scratch.host() / "fifo").string();
+    const std::string fifo = (scratch_.host() / "fifo").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     // Writes the text into the FIFO once the program opens it; gives up should the program end
     // without opening it.
@@ -671,8 +671,8 @@ TEST_F(Qmreg, TheProgramImportsFromPipesFifosAndDevices) {
         {"a malformed file from a pipe", "-", pipedInput("REGEDIT4\n[HKEY_CURRENT_USER\\x]\nbad\n"), 1,
          "qmreg: (standard input):3: expected a [key] line"},
         {"an empty device", "/dev/null", {}, 1, "/dev/null:1: not a registry file"},
-        {"a folder", scratch.host().string(), {}, 1, "cannot read the file: Is a directory"},
-        {"a folder as standard input", "-", fileInput(scratch.host().string()), 1,
+        {"a folder", scratch_.host().string(), {}, 1, "cannot read the file: Is a directory"},
+        {"a folder as standard input", "-", fileInput(scratch_.host().string()), 1,
          "qmreg: (standard input): cannot read the file: Is a directory\n"},
     };
     for (const Row& row : rows) {
