@@ -323,7 +323,7 @@ TEST_F(Qmreg, ImportHoldsTheLineItReadsNotTheInput) {
     // A million lines (100 MB) on standard input, imported in a child process whose peak of resident
     // memory is compared with what it held before.
     const std::string key = "HKEY_CURRENT_USER\\Software\\Velmora Labs\\Stream";
-    const fs::path report = scratch.host() / "report";
+    const fs::path report = scratch_.host() / "report";
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
