@@ -23,6 +23,7 @@ if ! command -v "$tidy" >/dev/null 2>&1; then
     exit 1
 fi
 if [ ! -f "$database/compile_commands.json" ]; then
+    mkdir -p "$database"
     cmake -S . -B "$database" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$database.log" 2>&1 ||
         { tail -30 "$database.log"; echo "configuring $database failed" >&2; exit 1; }
 fi
