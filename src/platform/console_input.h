@@ -9,18 +9,9 @@
 
 namespace platform {
 
-// Standard input, read in large pieces. A failed read throws std::system_error carrying the
-// system's error number (generic category), so that a reader can tell it from the end of input.
-class StandardInputBuffer : public std::streambuf {
-protected:
-    int_type underflow() override;
-
-private:
-    char buffer_[1 << 16];
-};
-
-// A file opened for reading, read in large pieces like standard input and failing the same way,
-// whatever its kind (a regular file, a pipe, a device).
+// A file opened for reading, read in large pieces whatever its kind (a regular file, a pipe, a
+// device). A failed read throws std::system_error carrying the system's error number (generic
+// category), so that a reader can tell it from the end of input.
 class FileInputBuffer : public std::streambuf {
 public:
     FileInputBuffer() = default;
@@ -35,9 +26,17 @@ public:
 protected:
     int_type underflow() override;
 
-private:
     int fd_ = -1;
+    bool owned_ = true;  // closed with the buffer
+
+private:
     char buffer_[1 << 16];
+};
+
+// Standard input, read and failing the same way; it stays open when the buffer goes.
+class StandardInputBuffer : public FileInputBuffer {
+public:
+    StandardInputBuffer();
 };
 
 // Whether standard input is a terminal (a person who can answer a question).

@@ -22,16 +22,13 @@ ssize_t readRetrying(int fd, char* buffer, size_t size) {
 
 }  // namespace
 
-StandardInputBuffer::int_type StandardInputBuffer::underflow() {
-    const ssize_t count = readRetrying(STDIN_FILENO, buffer_, sizeof buffer_);
-    if (count < 0) throw std::system_error(errno, std::generic_category());
-    if (count == 0) return traits_type::eof();
-    setg(buffer_, buffer_, buffer_ + count);
-    return traits_type::to_int_type(buffer_[0]);
+StandardInputBuffer::StandardInputBuffer() {
+    fd_ = STDIN_FILENO;
+    owned_ = false;
 }
 
 FileInputBuffer::~FileInputBuffer() {
-    if (fd_ >= 0) ::close(fd_);
+    if (owned_ && fd_ >= 0) ::close(fd_);
 }
 
 bool FileInputBuffer::open(const std::string& hostPath, std::string& reason) {

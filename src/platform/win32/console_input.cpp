@@ -11,19 +11,15 @@
 
 namespace platform {
 
-namespace {}  // namespace
-
-StandardInputBuffer::int_type StandardInputBuffer::underflow() {
-    _setmode(_fileno(stdin), _O_BINARY);
-    const int count = _read(_fileno(stdin), buffer_, sizeof buffer_);
-    if (count < 0) throw std::system_error(errno, std::generic_category());
-    if (count == 0) return traits_type::eof();
-    setg(buffer_, buffer_, buffer_ + count);
-    return traits_type::to_int_type(buffer_[0]);
+StandardInputBuffer::StandardInputBuffer() {
+    fd_ = _fileno(stdin);
+    owned_ = false;
+    // A registry file is read as bytes: no CR LF translation, no stop at a Ctrl-Z.
+    _setmode(fd_, _O_BINARY);
 }
 
 FileInputBuffer::~FileInputBuffer() {
-    if (fd_ >= 0) _close(fd_);
+    if (owned_ && fd_ >= 0) _close(fd_);
 }
 
 bool FileInputBuffer::open(const std::string& hostPath, std::string& reason) {
